@@ -607,7 +607,7 @@ bool marksFormerOwnerUnder(const QString &label, const QString &value)
         QStringLiteral("(?<!\\p{L})(?:собственник|правообладател|владел|статус|отметк|признак)"),
         wordOptions);
     static const QRegularExpression former(
-        QStringLiteral("^(?:(?:быв|прежн|предыдущ|прошл|стар(?:ый|ая|ое)(?!\\p{L}))\\p{L}*\\.?"
+        QStringLiteral("^(?:(?:быв|прежн|предыдущ)\\p{L}*\\.?"
                        "|не\\s+(?:является\\s+)?(?:собственник|правообладател|владел)\\p{L}*(?:\\s*"
                        "\\(.*\\))?)$"),
         wordOptions);
@@ -682,7 +682,8 @@ EndSaid endSaid(const QString &header, const QString &value)
     // ("15.05.2021 (уточнить)"); words of an end end the right under any label on the end
     // ("Бывший собственник", "продал квартиру", "снято"), unless they call it in force as well.
     const RightEndWords::Says words = RightEndWords::read(value, RightEndWords::Place::EndColumn);
-    if (words == RightEndWords::Says::Unsettled)
+    // "20.05.2025?": a day asked is no day told.
+    if (words == RightEndWords::Says::Unsettled || value.contains(QLatin1Char('?')))
         return EndSaid::InDoubt;
     // "нет данных о прекращении", "не прекращено": an end named only to deny it.
     if (words == RightEndWords::Says::Denied)

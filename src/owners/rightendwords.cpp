@@ -63,15 +63,15 @@ const QVector<KindWords> &kindWords()
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
-             "|неакт|недейств|истек|ист[её]к|утратив|истори[яию]$)"),
+             "|неакт|недейств|истек|ист[её]к|утратившее|истори[яию]$)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|отключ|отозва|списан|удал[её]"
              "н|переста)"),
-        kind(Kind::FormerOwner,
-             "^(?:быв|экс-|прежн|предыдущ|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$"
-             "|(?:прода|подари|обменя|переда)л[аи]?$|выбыл[аи]?$)"),
+        kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
              "^(?:продан|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$|подарен|передан|обменян"
+             "|(?:обменя|переда)л[аи]?$|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$|утративш"
+             "|сделк"
              "|переписа|отдал|умер|умерш"
              "|скончал"
              "|смерт|ликвидир|ликвидац|наследник|наследство$|выкуплен|изменил|прода[её]т$|продаю$|"
@@ -640,6 +640,7 @@ struct ClauseRead
     bool newOwner = false; // a new owner is named: "новый собственник"
     // A state of the record is asked and answered that it holds: "Актуален: да".
     bool affirmed = false;
+    bool asked = false; // a question mark
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -741,6 +742,7 @@ private:
     bool m_relative = false; // a relative who may have taken it: "сыну"
     bool m_acquired = false; // how the owner came by it: "приватизация", "вступил в наследство"
     int m_offSale = -1; // the sale a withdrawal names: "снята с продажи"
+    bool m_takerApart = false; // another person named as the taker: "покупатель Петров П.П."
 };
 
 const QRegularExpression &digit()
@@ -925,8 +927,10 @@ void ClauseReader::readTransfer(int at)
         m_way = true;
     // "покупатель Петров П.П.": a taker other than the row's owner, which alone does not say
     // the right passed.
-    if (matchAt(at, taker) && namesSomeoneElse(at + 1))
+    if (matchAt(at, taker) && namesSomeoneElse(at + 1)) {
         m_read.mayHaveEnded = true;
+        m_takerApart = true;
+    }
     // "квартира изъята", "конфискована": the premises taken, which may have ended the right.
     m_read.mayHaveEnded = m_read.mayHaveEnded || matchAt(at, takenAway());
     // "отказ от наследства", "отказ от права": a renunciation may have ended the right; "отказ
@@ -974,6 +978,8 @@ void ClauseReader::readEnd(int at, bool denied)
         return;
     }
     m_read.endWord = true;
+    // "(история)": a record kept as history, without saying when or how it ended.
+    m_read.hedged = m_read.hedged || word.said.startsWith(QStringLiteral("истори"));
     // "в связи с отчуждением квартиры": a passing given as the reason.
     if (m_reasonGiven) {
         m_read.mayHaveEnded = true;
@@ -1107,6 +1113,8 @@ void ClauseReader::readStatus(int at, bool denied)
         m_read.endOfRight = true;
     else
         m_statusAsked = true;
+    // "не акт.": not current, in short and without a day or a reason.
+    m_read.hedged = m_read.hedged || (denied && m_words.at(at).cutShort);
     m_statusAnswered = m_statusAnswered || (!denied && matchAt(at, answer));
 }
 
@@ -1151,7 +1159,7 @@ void ClauseReader::readOwner(int at, bool denied)
     // "собственник - Петров П.П.": another owner named; "бывший собственник Петров П.П." is
     // whom the right came from, "гражданин Азербайджанской Республики" no owner.
     static const QRegularExpression holder(
-        QStringLiteral("^(?:собственник|правообладател|владел)"));
+        QStringLiteral("^(?:собственник|собств$|правообладател|владел)"));
     if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(at + 1)) {
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
@@ -1214,8 +1222,11 @@ void ClauseReader::readBasis(int at, bool denied)
     // no owner, yet the right may have passed.
     const bool reissued = word.said.startsWith(QStringLiteral("переоформ"));
     m_changed = m_changed || reissued;
+    // "переоформлено на другое лицо", "на нового собственника": to another than the owner.
+    static const QRegularExpression anotherOne(
+        QStringLiteral("^(?:нов|друг|ин)(?:ое|ого|ому|ой|ую|ый|ая)$"));
     if (reissued && !denied && saidAt(at + 1, QStringLiteral("на")))
-        m_read.mayHaveEnded = true;
+        (matchAt(at + 2, anotherOne) ? m_read.former : m_read.mayHaveEnded) = true;
     const bool registered = word.said.startsWith(QStringLiteral("зарегистр"));
     m_read.started = m_read.started || (registered && !denied && m_clause.text.contains(digit()));
     // "не подтверждено", "не зарегистрировано" doubt the end.
@@ -1248,7 +1259,8 @@ void ClauseReader::settle()
 {
     static const QRegularExpression hedgePhrase(
         QStringLiteral("(?<!\\p{L})(?:по\\s+(?:данным|информации|словам|сведениям)|со\\s+слов"
-                       "|под\\s+вопросом|на\\s+регистрации|в\\s+части)(?!\\p{L})"),
+                       "|под\\s+вопросом|на\\s+(?:государственной\\s+|гос\\.\\s*)?регистрации"
+                       "|в\\s+части)(?!\\p{L})"),
         wordOptions);
     const QString &text = m_clause.text;
     ClauseRead &read = m_read;
@@ -1336,6 +1348,9 @@ void ClauseReader::settle()
     if (m_clause.endToldApart && read.end && !read.right)
         read.hedged = true;
     read.affirmed = ((m_yes && m_statusAsked) || m_statusAnswered) && !m_denied && !read.end;
+    // A taker named apart, no end told with him: whether the right passed is not said.
+    read.someoneElse = read.someoneElse || (m_takerApart && !read.endWord);
+    read.asked = text.contains(QLatin1Char('?'));
 }
 
 ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner = QString())
@@ -1366,7 +1381,8 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
     }
     // The right's where an end that agrees with it, its owner's leaving, or an end of anything
     // with the right named is said, every word known; a sale or a passing alone does not say it.
-    const bool endsTheRight = read.endOfRight || read.former || read.changedOwner
+    // A change of owner does not say whose holding ended: the row's owner may be the new one.
+    const bool endsTheRight = read.endOfRight || read.former
         || (read.endOfAnother && (read.right || place == RightEndWords::Place::OwnersCell));
     return endsTheRight && !read.unknown && !read.someoneElse ? Says::Ended : Says::Unsettled;
 }
@@ -1452,7 +1468,7 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             encumbranceEnded = read.endWord;
             continue;
         }
-        if (read.end && !namesMore && !read.unknown && !passes
+        if (read.end && !namesMore && !read.unknown && !read.asked && !passes
             && ((place == Place::OtherMatter && !rightNamed)
                 || (encumbranceOpen && !(encumbranceEnded && read.endWord)))) {
             owned[at] = true;
@@ -1492,7 +1508,6 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         return read.right && !read.end && !read.other;
     });
     bool afterMatter = false;
-    bool started = false;
     for (const int at : qAsConst(order)) {
         if (owned.at(at))
             continue;
@@ -1500,15 +1515,11 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         const bool bare = read.end && !read.right && !read.other && !read.changedOwner;
         if ((bare && afterMatter && place != Place::OtherMatter)
             || (read.end && rightApart && !read.other
-                && (place == Place::OtherMatter || place == Place::UnknownHeader))
-            // "Собственность с 15.05.2021 (сменился собственник)": the change may be the
-            // owner's coming.
-            || (started && read.changedOwner && !read.endOfRight && !read.former))
+                && (place == Place::OtherMatter || place == Place::UnknownHeader)))
             said = qMax(said, Says::Unsettled);
         else if (read.end)
             said = qMax(said, clauseSays(read, place, passed));
         afterMatter = read.other && !read.right;
-        started = started || read.started;
     }
     // "Актуален: да, прекращено": the record said to hold and to have ended.
     return said == Says::Ended && affirmed ? Says::Unsettled : said;
