@@ -76,10 +76,13 @@ QString withLookAlikesFolded(const QString &text)
 
 // A header or a label as its words read: invisible characters dropped, look-alike letters
 // folded, what it says in brackets ("(ЕГРН)", "(при наличии)") and a question mark left out, a
-// slash read as a blank ("Статус/актуальность").
+// slash read as a blank ("Статус/актуальность"). Brackets that name an end are read as words
+// ("Дата государственной регистрации перехода (прекращения) права").
 QString labelWords(const QString &label)
 {
-    static const QRegularExpression aside(QStringLiteral("\\([^()]*\\)|\\?"));
+    static const QRegularExpression aside(
+        QStringLiteral("\\((?![^()]*(?:прекращ|погаш|аннулир|окончани|утрат))[^()]*\\)|\\?"),
+        wordOptions);
     static const QRegularExpression slash(QStringLiteral("[/\\\\]"));
     return withLookAlikesFolded(withoutInvisible(label))
         .remove(aside)
@@ -232,25 +235,29 @@ bool opensAfterEnd(const QString &line, int bracket)
         QStringLiteral("(?:прекращ|погаш|аннулир)\\p{L}*\\.?(?:\\s+(?:с\\s+)?[\\d./-]+"
                        "(?:\\s*г(?:ода?)?\\.?)?)?\\s*$"),
         wordOptions);
+    // The end and its day stand within a few words before the bracket: only those are looked
+    // at, so that a line of many brackets is read in time linear in its length.
+    constexpr int endsWithin = 64;
     return bracket >= 0 && bracket < line.size()
         && (line.at(bracket) == QLatin1Char('(') || line.at(bracket) == QLatin1Char('['))
-        && endBefore.match(line.left(bracket)).hasMatch();
+        && endBefore.match(line.mid(qMax(0, bracket - endsWithin), qMin(bracket, endsWithin)))
+               .hasMatch();
 }
 
-// The clauses of a line of a right's cell, split where clauses says.
-QStringList clausesOf(const QString &line, const QRegularExpression &clauses)
+// The clauses of a line of a right's cell, split where clauses says, each with where it begins.
+QList<QPair<int, QString>> clausesOf(const QString &line, const QRegularExpression &clauses)
 {
-    QStringList found;
+    QList<QPair<int, QString>> found;
     int from = 0;
     QRegularExpressionMatchIterator splits = clauses.globalMatch(line);
     while (splits.hasNext()) {
         const QRegularExpressionMatch split = splits.next();
         if (opensAfterEnd(line, split.capturedStart()))
             continue;
-        found << line.mid(from, split.capturedStart() - from);
+        found << qMakePair(from, line.mid(from, split.capturedStart() - from));
         from = split.capturedEnd();
     }
-    return found << line.mid(from);
+    return found << qMakePair(from, line.mid(from));
 }
 
 // A point that ends a sentence, not a word cut short before the kind it names ("быв. гос.
@@ -297,10 +304,11 @@ QList<RightEntry> rightEntries(const QString &cell)
             basisStart = -1;
         bool firstClause = true;
         bool encumbranceLine = false;
-        for (const QString &clause : clausesOf(line.left(basisStart), clauses)) {
-            const QString text = clause.trimmed();
+        for (const auto &clause : clausesOf(line.left(basisStart), clauses)) {
+            const QString text = clause.second.trimmed();
             if (text.isEmpty())
                 continue;
+            const int begins = clause.first + int(clause.second.indexOf(text.at(0)));
             const bool encumbers = encumbrance.match(text).hasMatch();
             encumbranceLine = encumbranceLine || (encumbers && firstClause);
             firstClause = false;
@@ -308,7 +316,7 @@ QList<RightEntry> rightEntries(const QString &cell)
                 || (ownership.match(text).hasMatch()
                     && (lastRight < 0 || !kindEnded.match(text).hasMatch())
                     && (!encumbranceLine || text.at(0).isUpper()))) {
-                entries << RightEntry { text, encumbers, at, int(line.indexOf(text)) };
+                entries << RightEntry { text, encumbers, at, begins };
                 if (!encumbers)
                     lastRight = entries.size() - 1;
                 continue;
@@ -674,11 +682,23 @@ EndSaid endSaid(const QString &header, const QString &value)
     // ("15.05.2021 (уточнить)"); words of an end end the right under any label on the end
     // ("Бывший собственник", "продал квартиру", "снято"), unless they call it in force as well.
     const RightEndWords::Says words = RightEndWords::read(value, RightEndWords::Place::EndColumn);
-    if (words == RightEndWords::Says::Unsettled)
+    // "20.05.2025?": a day asked is no day told.
+    if (words == RightEndWords::Says::Unsettled || value.contains(QLatin1Char('?')))
         return EndSaid::InDoubt;
-    if (words == RightEndWords::Says::Ended && !inForceAsked.match(said).hasMatch())
-        return EndSaid::Ended;
+    // "нет данных о прекращении", "не прекращено": an end named only to deny it.
+    if (words == RightEndWords::Says::Denied)
+        return EndSaid::InForce;
     const bool asksInForce = inForceAsked.match(label).hasMatch();
+    // Words of an end under a label asking whether the record holds, answered "да", or beside
+    // words of a record in force, say both: "Актуален: да, прекращено 15.05.2021".
+    static const QRegularExpression yes(QStringLiteral("^(?:да|истина)(?!\\p{L})"));
+    if (words == RightEndWords::Says::Ended)
+        return inForceAsked.match(said).hasMatch() || (asksInForce && yes.match(said).hasMatch())
+            ? EndSaid::InDoubt
+            : EndSaid::Ended;
+    // How the right passed, named under a label on its end: "Прекращение права: дарение".
+    if (RightEndWords::tellsHowItPassed(value))
+        return EndSaid::Ended;
     if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
         return asksInForce ? EndSaid::InForce : EndSaid::Ended;
     if (said == QStringLiteral("нет") || said == QStringLiteral("ложь"))
@@ -1500,12 +1520,10 @@ QString rightKind(const QString &right)
             "(?:\\s+в\\s+праве)?\\s*:?\\s*(?:\\d+\\s*[/\\x{2044}\\x{2215}]\\s*\\d+|[½⅓¼⅔¾])?"
             "\\s*$"),
         wordOptions);
-    const QString kind = rightLines(withoutBasis(right))
-                             .value(0)
-                             .remove(named)
-                             .section(details, 0, 0)
-                             .simplified()
-                             .toLower();
+    const QString first = rightLines(withoutBasis(right)).value(0).remove(named);
+    // The words before the first detail, found once: a long line is read through only once.
+    const int detail = details.match(first).capturedStart();
+    const QString kind = (detail < 0 ? first : first.left(detail)).simplified().toLower();
     const QRegularExpressionMatch found = owned.match(kind);
     if (!found.hasMatch()) {
         return shareAlone.match(rightLines(withoutBasis(right)).value(0)).hasMatch()
@@ -1896,8 +1914,9 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
                                     const QList<int> &remarkColumns) const
 {
     QList<SheetRow> records;
-    // Every row down to the last that holds a cell: an empty row between them ends nothing.
-    for (int row = 1; row < m_file.lastRow(); ++row) {
+    // Every row that holds a cell: an empty row between them ends nothing, and costs nothing.
+    for (int sheetRow = m_file.nextRow(1); sheetRow > 0; sheetRow = m_file.nextRow(sheetRow)) {
+        const int row = sheetRow - 1;
         SheetRow read { row, row, {}, {}, false, {}, {}, {} };
         for (int index = 0; index < m_headers.size(); ++index) {
             const QVariant cell = m_file.read(row + 1, columns.at(index));
@@ -2121,7 +2140,7 @@ bool RegisterExtractReader::headedAsRight(int column) const
 bool RegisterExtractReader::valuesSayEnded(int column) const
 {
     const QString header = m_file.read(1, column).toString();
-    for (int row = 2; row <= m_file.lastRow(); ++row) {
+    for (int row = m_file.nextRow(1); row > 0; row = m_file.nextRow(row)) {
         const QVariant cell = m_file.read(row, column);
         if (!cell.isValid())
             continue;

@@ -3,6 +3,8 @@
 #include "QGUIExtenderGui.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QVector>
 
@@ -61,13 +63,16 @@ const QVector<KindWords> &kindWords()
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
-             "|неакт|недейств|истек|ист[её]к|утратившее)"),
+             "|неакт|недейств|истек|ист[её]к|утратившее|истори[яию]$)"),
         kind(Kind::EndOfAnother,
-             "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|выписан|отключ|отозва|списан|удал[её]"
+             "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|отключ|отозва|списан|удал[её]"
              "н|переста)"),
         kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
-             "^(?:продан|продаж[аиуе]?$|продажей$|подарен|передан|обменян|переписа|отдал|умер|умерш"
+             "^(?:продан|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$|подарен|передан|обменян"
+             "|(?:обменя|переда)л[аи]?$|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$|утративш"
+             "|сделк"
+             "|переписа|отдал|умер|умерш"
              "|скончал"
              "|смерт|ликвидир|ликвидац|наследник|наследство$|выкуплен|изменил|прода[её]т$|продаю$|"
              "переш[её]?л|"
@@ -83,7 +88,8 @@ const QVector<KindWords> &kindWords()
              "|лиц[оауе]?$"
              "|лицом$|физ|юр)"),
         kind(Kind::OtherMatter,
-             "^(?:льгот|субсиди|компенсац|пособи|выплат|пенси|долг|задолж|пен[ия]$|штраф"
+             "^(?:льгот|субсиди|компенсац|пособи|выплат|пенси|долг|задолж|должн|пен[ия]$|штраф"
+             "|едк$|едв$|квитанц|тел$|рсо$|выписан|прописан|прожива|чел$|человек|врем$|временн"
              "|взнос|оплат|плат[её]ж|начислени|расч[её]т|член|тсж|тсн|жск|снт|гск|жку$"
              "|жкх$|кооператив|товариществ|совет|председател|лицев|л$|сч[её]т|абонент"
              "|подач|газ|вод|электр|тепл|энерг|снабжени|отоплени|канализац|обслуживани"
@@ -93,7 +99,8 @@ const QVector<KindWords> &kindWords()
              "|проживани|пребывани|прописк|рассылк|доверенност|показани|парковк|пропуск"
              "|прибор|месту$|жительств|хозяйственн|оперативн|хоз$|опер$|пользовани|арест)"),
         kind(Kind::Premises,
-             "^(?:квартир|кв$|комнат|помещени|пом$|объект|жил|нежил|недвижим|имуществ|здани"
+             "^(?:квартир|кв$|комнат|помещени|пом$|дом$|дома$|объект|жил|нежил|недвижим|имуществ|"
+             "здани"
              "|сооружени|участ|земел|гараж|машино|кладов|общ|долев|совместн|единоличн"
              "|индивидуальн|частн|муниципальн|государственн|федеральн)"),
         kind(Kind::Transfer,
@@ -117,7 +124,7 @@ const QVector<KindWords> &kindWords()
              "|была|было|были|является|являлся|являлась|досрочно|полностью|окончательно|также"
              "|n|номер|номера|м|рег|срок|момент|примечани\\p{L}*|прим|комментари\\p{L}*"
              "|замечани\\p{L}*|пометк\\p{L}*|информаци\\p{L}*|числ\\p{L}*|да|истина|вид|тип|сил[уа]"
-             "|затем|сведени\\p{L}*|данн\\p{L}*"
+             "|затем|сведени\\p{L}*|данн\\p{L}*|прям(?:ые|ых|ым|ой)"
              "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*"
              "|июл\\p{L}*|август\\p{L}*|сентябр\\p{L}*|октябр\\p{L}*|ноябр\\p{L}*|декабр\\p{L}*)$"),
     };
@@ -126,11 +133,23 @@ const QVector<KindWords> &kindWords()
 
 Kind kindOf(const QString &word)
 {
-    for (const KindWords &kind : kindWords()) {
-        if (kind.words.match(word).hasMatch())
-            return kind.kind;
+    // An extract repeats a few hundred words: each is looked up once.
+    thread_local QHash<QString, Kind> known;
+    const auto found = known.constFind(word);
+    if (found != known.cend())
+        return *found;
+    Kind kind = Kind::Unknown;
+    for (const KindWords &one : kindWords()) {
+        if (one.words.match(word).hasMatch()) {
+            kind = one.kind;
+            break;
+        }
     }
-    return Kind::Unknown;
+    // Bounded, for a sheet of many words that do not repeat.
+    if (known.size() > 100000)
+        known.clear();
+    known.insert(word, kind);
+    return kind;
 }
 
 struct Word
@@ -151,6 +170,20 @@ struct Word
     bool cutShort;
 };
 
+// Today, asked of the clock and the time zone at most once a second: they cost more than a
+// word's reading.
+QDate currentDay()
+{
+    thread_local qint64 askedAt = 0;
+    thread_local QDate today;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!today.isValid() || now - askedAt > 1000) {
+        today = QDate::currentDate();
+        askedAt = now;
+    }
+    return today;
+}
+
 // A day the text names that has not come yet: an end to come. A month or a year alone comes
 // with its last day ("01.2030", "2030").
 bool namesADayToCome(const QString &text)
@@ -158,10 +191,12 @@ bool namesADayToCome(const QString &text)
     static const QRegularExpression day(QStringLiteral(
         "(?<![\\d.,/-])(?:(?:(\\d{1,2})\\s*[.,/]\\s*)?(\\d{1,2})\\s*[.,/]\\s*(\\d{4})"
         "|(\\d{4})-(\\d{2})-(\\d{2})|(\\d{4}))(?![\\d/-]|[.,]\\d)"));
-    const QDate today = QDate::currentDate();
+    QDate today;
     QRegularExpressionMatchIterator days = day.globalMatch(text);
     while (days.hasNext()) {
         const QRegularExpressionMatch found = days.next();
+        if (!today.isValid())
+            today = currentDay();
         QDate last;
         if (!found.captured(7).isEmpty())
             last = QDate(found.captured(7).toInt(), 12, 31);
@@ -271,7 +306,9 @@ QVector<Word> wordsOf(const QString &text)
             = written.size() > 1 && written.at(0).isUpper() && written.at(1).isLower();
         // A name after "к" ("к Петрову") or after the owner ("Собственник (Иванов)"): a word of
         // no other kind.
-        const Kind kind = kindOf(said);
+        const bool cutShort = text.midRef(one.capturedEnd(), 1) == QLatin1String(".");
+        // "не акт.": the record's currency cut short, not a document.
+        const Kind kind = said == QStringLiteral("акт") && cutShort ? Kind::Status : kindOf(said);
         const bool afterTo = kind == Kind::Unknown && !words.isEmpty()
             && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord);
         words << Word { said,
@@ -282,7 +319,7 @@ QVector<Word> wordsOf(const QString &text)
                         int(one.capturedStart()),
                         int(one.capturedEnd()),
                         initial || (capital && afterTo),
-                        text.midRef(one.capturedEnd(), 1) == QLatin1String(".") };
+                        cutShort };
         endSeen = endSeen || isEnd(words.last().kind);
         if (initial && words.size() > 1 && words.at(words.size() - 2).capital
             && words.at(words.size() - 2).kind == Kind::Unknown)
@@ -411,14 +448,19 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
     addMain(words.size());
 }
 
-// Whether the point at a place ends a word of one or two letters: one cut short ("гр. Петрова",
-// "г. Москва"), which ends no sentence.
+// Whether the point at a place ends a word of one or two letters, or one a clerk cuts short:
+// one cut short ("гр. Петрова", "г. Москва", "прежн. собств. Орлов"), which ends no sentence.
 bool afterShortWord(const QString &text, int point)
 {
+    static const QRegularExpression cutShort(
+        QStringLiteral("(?<!\\p{L})(?:собств|прежн|предыд|бывш?|зарег|врем|рег|тел|дом|соц|прож"
+                       "|прим|инф)$"),
+        wordOptions);
     int letters = 0;
-    while (letters <= 2 && point - letters > 0 && text.at(point - letters - 1).isLetter())
+    while (letters <= 8 && point - letters > 0 && text.at(point - letters - 1).isLetter())
         ++letters;
-    return letters > 0 && letters <= 2;
+    return (letters > 0 && letters <= 2)
+        || cutShort.match(text.mid(point - letters, letters)).hasMatch();
 }
 
 // The clauses of a text: split at a semicolon, a comma, a line's end and a sentence's point,
@@ -592,6 +634,13 @@ struct ClauseRead
     // A person other than the row's owner is named as holding a right or being an owner
     // ("право Петрова П.П.", "собственник - Петров П.П.").
     bool someoneElse = false;
+    bool recordAlone = false; // the right named only as a record: "запись погашена"
+    bool encumbrance = false; // an encumbrance is named: "ипотека", "арест"
+    bool endWord = false; // an end is said in a word, not only by a term
+    bool newOwner = false; // a new owner is named: "новый собственник"
+    // A state of the record is asked and answered that it holds: "Актуален: да".
+    bool affirmed = false;
+    bool asked = false; // a question mark
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -649,6 +698,7 @@ private:
     void readOwner(int at, bool denied);
     void readMatter(int at);
     void readBasis(int at, bool denied);
+    void readTransfer(int at);
     void readUnknown(int at);
     void settle();
 
@@ -682,6 +732,17 @@ private:
     bool m_documentFirst = false; // a document is the clause's subject
     bool m_endSeen = false;
     bool m_absent = false; // something is said not to be: "нет", "отсутствует"
+    bool m_rightNamed = false; // the right named in a word other than its record
+    bool m_yes = false;
+    bool m_statusAnswered = false; // a state named as an answer: "актуально", "действует"
+    // A previous owner named as a person apart: "прежний собственник умер", "прежн. собств. Орлов".
+    bool m_previousApart = false;
+    bool m_residents = false; // residents' registration: "выписан", "зарег. 2 чел."
+    bool m_way = false; // how the right passed: "дарение", "ДКП"
+    bool m_relative = false; // a relative who may have taken it: "сыну"
+    bool m_acquired = false; // how the owner came by it: "приватизация", "вступил в наследство"
+    int m_offSale = -1; // the sale a withdrawal names: "снята с продажи"
+    bool m_takerApart = false; // another person named as the taker: "покупатель Петров П.П."
 };
 
 const QRegularExpression &digit()
@@ -821,13 +882,7 @@ void ClauseReader::readWord(int at)
         readMatter(at);
         break;
     case Kind::Transfer:
-        m_read.transfer = true;
-        // "квартира изъята", "конфискована": the premises taken, which may have ended the right.
-        m_read.mayHaveEnded = m_read.mayHaveEnded || matchAt(at, takenAway());
-        // "отказ от наследства", "отказ от права": a renunciation may have ended the right.
-        if (m_words.at(at).said.startsWith(QStringLiteral("отказ"))
-            && saidAt(at + 1, QStringLiteral("от")))
-            m_read.mayHaveEnded = true;
+        readTransfer(at);
         break;
     case Kind::Basis:
         readBasis(at, denied);
@@ -835,10 +890,61 @@ void ClauseReader::readWord(int at)
     case Kind::Unknown:
         readUnknown(at);
         break;
-    case Kind::Premises:
     case Kind::Little:
+        m_yes = m_yes || m_words.at(at).said == QStringLiteral("да")
+            || m_words.at(at).said == QStringLiteral("истина");
+        break;
+    case Kind::Premises:
         break;
     }
+}
+
+void ClauseReader::readTransfer(int at)
+{
+    static const QRegularExpression rent(QStringLiteral("^рент(?:а|ы|е|у|ой)$"));
+    static const QRegularExpression relative(
+        QStringLiteral("^(?:сын|доч|супруг|мат[еи]р|отц|отец|брат|сестр|внук)"));
+    static const QRegularExpression taker(QStringLiteral("^(?:покупател|одаряем|приобретател)"));
+    static const QRegularExpression inheritance(QStringLiteral("^наслед"));
+    static const QRegularExpression entered(QStringLiteral("^вступи"));
+    const Word &word = m_words.at(at);
+    // "рента прекращена": the rent, an encumbrance; "договор ренты" is how the right passed.
+    if (rent.match(word.said).hasMatch() && !kindAt(at - 1, Kind::Basis)) {
+        readMatter(at);
+        return;
+    }
+    // "приватизация", "вступил в наследство": how the owner came by the right.
+    if (word.said.startsWith(QStringLiteral("приватиз"))
+        || (matchAt(at, inheritance) && saidAt(at - 1, QStringLiteral("в"))
+            && matchAt(at - 2, entered))) {
+        m_acquired = true;
+        return;
+    }
+    m_read.transfer = true;
+    if (relative.match(word.said).hasMatch())
+        m_relative = true;
+    else
+        m_way = true;
+    // "покупатель Петров П.П.": a taker other than the row's owner, which alone does not say
+    // the right passed.
+    if (matchAt(at, taker) && namesSomeoneElse(at + 1)) {
+        m_read.mayHaveEnded = true;
+        m_takerApart = true;
+    }
+    // "квартира изъята", "конфискована": the premises taken, which may have ended the right.
+    m_read.mayHaveEnded = m_read.mayHaveEnded || matchAt(at, takenAway());
+    // "отказ от наследства", "отказ от права": a renunciation may have ended the right; "отказ
+    // от бумажной квитанции" another matter.
+    const auto matterAfter = [this](int from) {
+        for (int after = from; after < qMin(m_words.size(), from + 3); ++after) {
+            if (kindAt(after, Kind::OtherMatter))
+                return true;
+        }
+        return false;
+    };
+    if (word.said.startsWith(QStringLiteral("отказ")) && saidAt(at + 1, QStringLiteral("от"))
+        && !matterAfter(at + 2))
+        m_read.mayHaveEnded = true;
 }
 
 void ClauseReader::readEndNoun(int at)
@@ -852,6 +958,7 @@ void ClauseReader::readEndNoun(int at)
     else
         m_nounEnd = true;
     m_nounEndsAt = m_words.at(at).end;
+    m_read.endWord = true;
     m_labelled = m_labelled || matchAt(at - 1, label);
 }
 
@@ -863,6 +970,16 @@ void ClauseReader::readEnd(int at, bool denied)
     m_endDenied = m_endDenied || denied;
     if (denied)
         return;
+    // "снята с продажи": a sale withdrawn, nothing ended.
+    if (word.said.startsWith(QStringLiteral("снят")) && saidAt(at + 1, QStringLiteral("с"))
+        && at + 2 < m_words.size()
+        && m_words.at(at + 2).said.startsWith(QStringLiteral("продаж"))) {
+        m_offSale = at + 2;
+        return;
+    }
+    m_read.endWord = true;
+    // "(история)": a record kept as history, without saying when or how it ended.
+    m_read.hedged = m_read.hedged || word.said.startsWith(QStringLiteral("истори"));
     // "в связи с отчуждением квартиры": a passing given as the reason.
     if (m_reasonGiven) {
         m_read.mayHaveEnded = true;
@@ -902,7 +1019,20 @@ void ClauseReader::readEnd(int at, bool denied)
 
 void ClauseReader::readFormerOwner(int at, bool denied)
 {
-    static const QRegularExpression formerWord(QStringLiteral("^(?:быв|прежн|предыдущ)"));
+    static const QRegularExpression formerWord(
+        QStringLiteral("^(?:быв|прежн|предыдущ|прошл|стар)"));
+    // "прежний собственник умер", "прежн. собств. Орлов": the previous owner is a person apart,
+    // whose acts and name are his own.
+    if (matchAt(at, formerWord) && kindAt(at + 1, Kind::OwnerWord)) {
+        for (int after = at + 2; after < m_words.size(); ++after) {
+            const Kind kind = m_words.at(after).kind;
+            if (kind == Kind::FormerOwner || kind == Kind::MayHaveEnded
+                || kind == Kind::EndOfAnother || namesSomeoneElse(after)) {
+                m_previousApart = true;
+                return;
+            }
+        }
+    }
     // One the right came from: "приобретено у прежнего собственника".
     const bool cameFrom
         = saidAt(at - 1, QStringLiteral("у")) || saidAt(at - 1, QStringLiteral("от"));
@@ -933,7 +1063,21 @@ void ClauseReader::readPassing(int at, bool denied)
     static const QRegularExpression change(QStringLiteral("^(?:смен|поменял|измен)"));
     static const QRegularExpression reflexive(QStringLiteral("(?:ся|сь)$"));
     static const QRegularExpression passing(QStringLiteral("^(?:переш|переход)"));
+    static const QRegularExpression entered(QStringLiteral("^вступи"));
     const Word &word = m_words.at(at);
+    // "снята с продажи": no sale; "вступил в наследство": the owner's coming.
+    if (at == m_offSale || (saidAt(at - 1, QStringLiteral("в")) && matchAt(at - 2, entered))) {
+        m_acquired = true;
+        return;
+    }
+    // "переход на прямые договоры": a switch to something, not a passing to someone.
+    if (passing.match(word.said).hasMatch() && saidAt(at + 1, QStringLiteral("на"))) {
+        int next = at + 2;
+        while (kindAt(next, Kind::Little))
+            ++next;
+        if (kindAt(next, Kind::Basis) || kindAt(next, Kind::OtherMatter))
+            return;
+    }
     const bool ofOwner = change.match(word.said).hasMatch();
     // "сменил фамилию" changes no owner.
     if (ofOwner && !kindAt(at + 1, Kind::OwnerWord)
@@ -944,6 +1088,7 @@ void ClauseReader::readPassing(int at, bool denied)
     // к нему", "Дата регистрации перехода права", "передано в собственность" say how the owner
     // came by the right.
     static const QRegularExpression newOne(QStringLiteral("^(?:новый|новая|нов)$"));
+    m_read.newOwner = m_read.newOwner || matchAt(at, newOne);
     if ((matchAt(at, newOne) && !m_namedFrom.at(0))
         || (cameToTheOwner(m_words, at) && !passedToSomeoneElse(at))
         || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
@@ -960,10 +1105,17 @@ void ClauseReader::readStatus(int at, bool denied)
     // "Состояние объекта", "Статус помещения": the state of the premises.
     if (kindAt(at + 1, Kind::Premises))
         m_read.other = true;
+    // "актуально", "действует": the state given as the answer.
+    static const QRegularExpression answer(
+        QStringLiteral("^(?:актуал(?:ен|ьна|ьно|ьный|ьная|ьное)|действует|действителен"
+                       "|действительн[аоы]|действующ\\p{L}*|текущ\\p{L}*)$"));
     if (denied)
         m_read.endOfRight = true;
     else
         m_statusAsked = true;
+    // "не акт.": not current, in short and without a day or a reason.
+    m_read.hedged = m_read.hedged || (denied && m_words.at(at).cutShort);
+    m_statusAnswered = m_statusAnswered || (!denied && matchAt(at, answer));
 }
 
 void ClauseReader::readRight(int at)
@@ -977,6 +1129,11 @@ void ClauseReader::readRight(int at)
         ++named;
     if (namesSomeoneElse(named))
         m_read.someoneElse = true;
+    // "собственность с 15.05.2021": the right's start.
+    m_read.started = m_read.started
+        || (saidAt(at + 1, QStringLiteral("с")) && at + 2 < m_words.size()
+            && m_words.at(at + 2).said.at(0).isDigit());
+    m_rightNamed = m_rightNamed || !m_words.at(at).said.startsWith(QStringLiteral("запис"));
     if (m_reasonGiven)
         m_read.mayHaveEnded = true;
     else if (ofAnotherMatter(m_words, at))
@@ -1002,7 +1159,7 @@ void ClauseReader::readOwner(int at, bool denied)
     // "собственник - Петров П.П.": another owner named; "бывший собственник Петров П.П." is
     // whom the right came from, "гражданин Азербайджанской Республики" no owner.
     static const QRegularExpression holder(
-        QStringLiteral("^(?:собственник|правообладател|владел)"));
+        QStringLiteral("^(?:собственник|собств$|правообладател|владел)"));
     if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(at + 1)) {
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
@@ -1032,6 +1189,14 @@ void ClauseReader::readMatter(int at)
         m_reasonMatter = true;
         return;
     }
+    static const QRegularExpression encumbrance(
+        QStringLiteral("^(?:ипотек|залог|арест|аренд|субаренд|обременени|ограничени|запрет"
+                       "|запрещ|сервитут|рент)"));
+    static const QRegularExpression residents(
+        QStringLiteral("^(?:выписан|прописан|прописк|прожива|чел$|человек|врем$|временн"
+                       "|жил(?:ец|ьц)|проживани|пребывани)"));
+    m_read.encumbrance = m_read.encumbrance || encumbrance.match(word.said).hasMatch();
+    m_residents = m_residents || residents.match(word.said).hasMatch();
     if (!word.bracketed || word.afterEnd)
         m_read.other = true;
     // An arrest's end may have come with the right's.
@@ -1057,8 +1222,11 @@ void ClauseReader::readBasis(int at, bool denied)
     // no owner, yet the right may have passed.
     const bool reissued = word.said.startsWith(QStringLiteral("переоформ"));
     m_changed = m_changed || reissued;
+    // "переоформлено на другое лицо", "на нового собственника": to another than the owner.
+    static const QRegularExpression anotherOne(
+        QStringLiteral("^(?:нов|друг|ин)(?:ое|ого|ому|ой|ую|ый|ая)$"));
     if (reissued && !denied && saidAt(at + 1, QStringLiteral("на")))
-        m_read.mayHaveEnded = true;
+        (matchAt(at + 2, anotherOne) ? m_read.former : m_read.mayHaveEnded) = true;
     const bool registered = word.said.startsWith(QStringLiteral("зарегистр"));
     m_read.started = m_read.started || (registered && !denied && m_clause.text.contains(digit()));
     // "не подтверждено", "не зарегистрировано" doubt the end.
@@ -1081,18 +1249,25 @@ void ClauseReader::readUnknown(int at)
     if (!word.name) {
         m_read.unknown = true;
         m_read.unknownReason = m_read.unknownReason || m_reasonGiven;
-    } else if (word.bracketed || saidAt(at - 1, QStringLiteral("к")))
+    } else if (word.bracketed || saidAt(at - 1, QStringLiteral("к"))) {
         m_read.transfer = true;
+        m_way = true;
+    }
 }
 
 void ClauseReader::settle()
 {
     static const QRegularExpression hedgePhrase(
         QStringLiteral("(?<!\\p{L})(?:по\\s+(?:данным|информации|словам|сведениям)|со\\s+слов"
-                       "|под\\s+вопросом|на\\s+регистрации|в\\s+части)(?!\\p{L})"),
+                       "|под\\s+вопросом|на\\s+(?:государственной\\s+|гос\\.\\s*)?регистрации"
+                       "|в\\s+части)(?!\\p{L})"),
         wordOptions);
     const QString &text = m_clause.text;
     ClauseRead &read = m_read;
+    // Relatives beside a residents' registration are residents, not whom the right passed to
+    // ("выписан сын 12.04.2019").
+    if (m_residents && m_relative && !m_way)
+        read.transfer = false;
     // "Актуальность: нет", "Действует: нет": the record is not in force.
     if (m_statusDenied && !read.endOfRight && !read.endOfAnother && !m_nounEnd) {
         read.endOfRight = true;
@@ -1152,6 +1327,15 @@ void ClauseReader::settle()
     if (m_absent && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
         && !(m_rightsOwn && m_clause.from == 0))
         read.mayHaveEnded = true;
+    // What the previous owner did is his: "прежний собственник продал 12.03.2019".
+    if (m_previousApart && !m_rightNamed) {
+        read.former = false;
+        read.mayHaveEnded = false;
+        read.endOfAnother = false;
+        read.changedOwner = false;
+        read.someoneElse = false;
+    }
+    read.recordAlone = read.right && !m_rightNamed;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
         || read.changedOwner;
@@ -1163,6 +1347,10 @@ void ClauseReader::settle()
     // An end that names nothing, another matter's end told after it: whose end it is is open.
     if (m_clause.endToldApart && read.end && !read.right)
         read.hedged = true;
+    read.affirmed = ((m_yes && m_statusAsked) || m_statusAnswered) && !m_denied && !read.end;
+    // A taker named apart, no end told with him: whether the right passed is not said.
+    read.someoneElse = read.someoneElse || (m_takerApart && !read.endWord);
+    read.asked = text.contains(QLatin1Char('?'));
 }
 
 ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner = QString())
@@ -1177,12 +1365,15 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
     using Says = RightEndWords::Says;
     const bool matterHeaded = place == RightEndWords::Place::OtherMatter
         || place == RightEndWords::Place::UnknownHeader;
+    // Under another matter's header or beside its name a record named alone is the matter's.
+    const bool right = read.right
+        && !(read.recordAlone && (place == RightEndWords::Place::OtherMatter || read.other));
     // Another matter's where its noun or the column's header names it, and nothing beside names
     // the right, a sale, a death, a change of owner or a taker, which may have ended the right
     // with it, nor gives a reason the reader does not know; a header the reader does not know
     // names no matter.
-    if (read.other || (matterHeaded && !read.right)) {
-        if (read.right || read.mayHaveEnded || read.someoneElse || read.unknownReason
+    if (read.other || (matterHeaded && !right)) {
+        if (right || read.mayHaveEnded || read.someoneElse || read.unknownReason
             || (matterHeaded && passed) || (read.transfer && !matterHeaded))
             return Says::Unsettled;
         return place == RightEndWords::Place::UnknownHeader && !read.other ? Says::Unsettled
@@ -1190,7 +1381,8 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
     }
     // The right's where an end that agrees with it, its owner's leaving, or an end of anything
     // with the right named is said, every word known; a sale or a passing alone does not say it.
-    const bool endsTheRight = read.endOfRight || read.former || read.changedOwner
+    // A change of owner does not say whose holding ended: the row's owner may be the new one.
+    const bool endsTheRight = read.endOfRight || read.former
         || (read.endOfAnother && (read.right || place == RightEndWords::Place::OwnersCell));
     return endsTheRight && !read.unknown && !read.someoneElse ? Says::Ended : Says::Unsettled;
 }
@@ -1211,8 +1403,6 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         = clausesOf(withoutInvisible(text).replace(dashForValue, QStringLiteral(": пусто")));
     QVector<ClauseRead> reads;
     bool anyEnd = false;
-    bool hedged = false;
-    bool passed = false;
     for (const Clause &clause : clauses) {
         // In the right's own cell and under a header on its end, a bare term or an end cut short
         // is the right's.
@@ -1222,9 +1412,9 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         if (anyEnd && reads.last().takesEndBefore)
             return Says::Unsettled;
         anyEnd = anyEnd || reads.last().end;
-        hedged = hedged || reads.last().hedged;
-        passed = passed || reads.last().transfer || reads.last().mayHaveEnded;
     }
+    const bool affirmed = std::any_of(reads.cbegin(), reads.cend(),
+                                      [](const ClauseRead &read) { return read.affirmed; });
     // The header says whose end it is: only a hedge, a word not known or a denial in the value
     // keep it from saying so.
     if (place == Place::EndColumn) {
@@ -1245,23 +1435,72 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             else if (read.endOfRight || read.endOfAnother || read.former || read.changedOwner)
                 said = qMax(said, Says::Ended);
         }
-        return said;
+        // "Актуален: да, прекращено": the record said to hold and to have ended.
+        return said == Says::Ended && affirmed ? Says::Unsettled : said;
+    }
+    // The clauses in the order written.
+    QVector<int> order(clauses.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&clauses](int one, int other) {
+        return clauses.at(one).from < clauses.at(other).from;
+    });
+    // An encumbrance's record, end and term told after its name ("Ипотека в силу закона, запись
+    // погашена 23.07.2015", "ипотека, срок действия с 28.10.2016 по 20.02.2036") or under a
+    // column named for another matter are its own, unless they name the right, a passing or a
+    // person; an end told after its own end may be the right's.
+    QVector<bool> owned(reads.size(), false);
+    const bool passes = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
+        return read.transfer || read.mayHaveEnded || read.changedOwner || read.someoneElse
+            || read.newOwner;
+    });
+    const bool rightNamed = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
+        return read.right && !read.recordAlone;
+    });
+    bool encumbranceOpen = false;
+    bool encumbranceEnded = false;
+    for (const int at : qAsConst(order)) {
+        const ClauseRead &read = reads.at(at);
+        const bool namesMore = (read.right && !read.recordAlone) || read.other || read.changedOwner
+            || read.transfer || read.mayHaveEnded || read.former || read.someoneElse
+            || read.newOwner;
+        if (read.encumbrance && !(read.right && !read.recordAlone)) {
+            encumbranceOpen = true;
+            encumbranceEnded = read.endWord;
+            continue;
+        }
+        if (read.end && !namesMore && !read.unknown && !read.asked && !passes
+            && ((place == Place::OtherMatter && !rightNamed)
+                || (encumbranceOpen && !(encumbranceEnded && read.endWord)))) {
+            owned[at] = true;
+            encumbranceEnded = encumbranceEnded || read.endWord;
+        } else if (read.end || namesMore) {
+            encumbranceOpen = false;
+        }
+    }
+    anyEnd = false;
+    bool hedged = false;
+    bool passed = false;
+    bool newOwner = false;
+    for (int at = 0; at < reads.size(); ++at) {
+        const ClauseRead &read = reads.at(at);
+        newOwner = newOwner || read.newOwner;
+        if (owned.at(at))
+            continue;
+        anyEnd = anyEnd || read.end;
+        hedged = hedged || read.hedged;
+        passed = passed || read.transfer || read.mayHaveEnded;
     }
     if (!anyEnd) {
         const bool denied = std::any_of(reads.cbegin(), reads.cend(),
                                         [](const ClauseRead &read) { return read.deniedEnd; });
         return denied ? Says::Denied : Says::Nothing;
     }
-    // A hedge anywhere in the cell hedges its end ("возможно, прекращено").
-    if (hedged)
+    // A hedge anywhere in the cell hedges its end ("возможно, прекращено"); a new owner beside
+    // an end ("закрыт л/с, новый собственник") may be another than the row's.
+    if (hedged || newOwner)
         return Says::Unsettled;
     // An end that names nothing of its own is said of what the clause before it names: after
     // another matter's ("член ТСЖ, прекращено 01.02.2020") it is not known whose.
-    QVector<int> order(clauses.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&clauses](int one, int other) {
-        return clauses.at(one).from < clauses.at(other).from;
-    });
     Says said = Says::Nothing;
     // Under another matter's header, the right named in a clause of its own may be what an end
     // beside it is said of ("право зарегистрировано 15.05.2021, прекращено 01.02.2022").
@@ -1270,6 +1509,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     });
     bool afterMatter = false;
     for (const int at : qAsConst(order)) {
+        if (owned.at(at))
+            continue;
         const ClauseRead &read = reads.at(at);
         const bool bare = read.end && !read.right && !read.other && !read.changedOwner;
         if ((bare && afterMatter && place != Place::OtherMatter)
@@ -1280,7 +1521,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             said = qMax(said, clauseSays(read, place, passed));
         afterMatter = read.other && !read.right;
     }
-    return said;
+    // "Актуален: да, прекращено": the record said to hold and to have ended.
+    return said == Says::Ended && affirmed ? Says::Unsettled : said;
 }
 
 RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
@@ -1326,9 +1568,26 @@ bool RightEndWords::namesWhoseEnd(const QString &header)
         return isEnd(word.kind) || word.kind == Kind::FormerOwner
             || word.kind == Kind::MayHaveEnded;
     });
-    const auto ended = std::find_if(end == words.cend() ? end : end + 1, words.cend(),
-                                    [](const Word &word) { return word.kind != Kind::Little; });
+    // "перехода (прекращения) права": what ended follows the words of the end.
+    const auto ended
+        = std::find_if(end == words.cend() ? end : end + 1, words.cend(), [](const Word &word) {
+              return word.kind != Kind::Little && !isEnd(word.kind)
+                  && word.kind != Kind::MayHaveEnded;
+          });
     return ended == words.cend() || ended->kind == Kind::Right || ended->kind == Kind::OwnerWord
         || ended->kind == Kind::Premises
         || (ended->kind == Kind::Basis && ended->said.startsWith(QStringLiteral("уч")));
+}
+
+bool RightEndWords::tellsHowItPassed(const QString &text)
+{
+    const QVector<Word> words = wordsOf(withoutInvisible(text));
+    bool way = false;
+    for (const Word &word : words) {
+        if (word.kind == Kind::Transfer)
+            way = true;
+        else if (word.kind != Kind::Little && word.kind != Kind::Basis && !word.name)
+            return false;
+    }
+    return way;
 }

@@ -39,6 +39,9 @@ public:
     // its record, its owner or the premises, or nothing ("Дата выбытия"); "Дата прекращения
     // регистрации" does not.
     static bool namesWhoseEnd(const QString &header);
+    // Whether the words name only how a right passed, and perhaps to whom or on what basis:
+    // "дарение", "ДКП от 15.05.2021", "купля-продажа".
+    static bool tellsHowItPassed(const QString &text);
 };
 
 #endif // RIGHTENDWORDS_H

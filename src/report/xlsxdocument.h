@@ -197,6 +197,9 @@ public:
     int cellCount() const { return int(m_cells.size()); }
     // The columns that hold a kept cell in the row or below it, left to right.
     QList<int> columnsFrom(int row) const;
+    // The first row after the given one with a kept cell; 0 when there is none. Rows without
+    // cells cost nothing to pass over.
+    int nextRow(int row) const;
     // The last row with a kept cell; 0 without cells.
     int lastRow() const { return m_cells.empty() ? 0 : m_cells.back().row; }
     Failure failure() const { return m_failure; }

@@ -1286,6 +1286,12 @@ QList<int> XlsxReader::columnsFrom(int row) const
     return columns;
 }
 
+int XlsxReader::nextRow(int row) const
+{
+    const auto found = firstFrom(row + 1, 1);
+    return found == m_cells.cend() ? 0 : found->row;
+}
+
 QString XlsxReader::storedOtherwise(int row, int column) const
 {
     const Cell *found = cell(row, column);
