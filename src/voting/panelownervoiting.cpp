@@ -554,9 +554,10 @@ void PanelOwnerVoiting::loadRows()
     connectCellRule(true);
 }
 
-// The keys start on the first item's first vote.
+// The keys start on the first item's first vote, no row marked as left by a move before.
 void PanelOwnerVoiting::startOnFirstVote()
 {
+    sumTable->clearSelection();
     sumTable->setCurrentCell(0, FirstVoteColumn, QItemSelectionModel::NoUpdate);
 }
 

@@ -84,6 +84,8 @@ class TestOwnerVotingKeys : public QObject
         QVERIFY(holdsFocus(table));
         QCOMPARE(table->currentRow(), 0);
         QCOMPARE(table->currentColumn(), int(PanelOwnerVoiting::FirstVoteColumn));
+        // No other row marked, as if the keys stood there.
+        QVERIFY(table->selectedItems().isEmpty());
         for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Space, Qt::Key_Down, Qt::Key_Right,
                                    Qt::Key_Right, Qt::Key_Space, Qt::Key_Tab })
             QVERIFY(keys->click(key));
