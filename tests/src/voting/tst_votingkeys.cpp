@@ -3,6 +3,7 @@
 #include "panelmeetinghead.h"
 #include "panelmeetings.h"
 #include "panelownervoiting.h"
+#include "panelvoting.h"
 #include "qpopcombobox.h"
 #include "qsumtablewidget.h"
 #include "testsupport.h"
@@ -17,16 +18,17 @@
 
 #include <memory>
 
-// Paper ballots entered by the keys on the meetings window's tab "Индивидуальное голосование",
-// as a clerk does on a desktop: keys and clicks through the X display, a window manager giving
-// the window back its activation once a question closes.
-class TestOwnerVotingKeys : public QObject
+// Paper ballots entered by the keys on the meetings window's voting tabs, "Индивидуальное
+// голосование" above all, as a clerk does on a desktop: keys and clicks through the X display, a
+// window manager giving the window back its activation once a question closes.
+class TestVotingKeys : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<WindowManager> manager;
     std::unique_ptr<XKeys> keys;
     std::unique_ptr<MainWindow> main;
+    PanelMeetings *hub = nullptr;
     PanelOwnerVoiting *panel = nullptr;
 
     enum TypedIn { ByNumber, ByPremises };
@@ -153,8 +155,7 @@ private slots:
         main->show();
         main->activateWindow();
         QVERIFY(windowActive());
-        auto *hub
-            = qobject_cast<PanelMeetings *>(main->findChildren<QDockWidget *>().value(0)->widget());
+        hub = qobject_cast<PanelMeetings *>(main->findChildren<QDockWidget *>().value(0)->widget());
         QVERIFY(hub);
         QVERIFY(deferredStartDone(hub));
         hub->head->cmbList->select(QStringLiteral("1"));
@@ -256,6 +257,79 @@ private slots:
         QCOMPARE(votesOf(QStringLiteral("3")), (QStringList { "1:30017", "2:30018" }));
     }
 
+    // The same question on the tab of the votes by items, over an item ticked and not saved and
+    // the next item typed: saved or dropped, the focus stands where a plain load puts it.
+    void theItemTabsQuestionLeavesTheKeysWhereALoadDoes_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("answering");
+        QTest::newRow("save by Return") << int(QMessageBox::Save) << int(ByReturn);
+        QTest::newRow("save by a click") << int(QMessageBox::Save) << int(ByClick);
+        QTest::newRow("discard by a click") << int(QMessageBox::Discard) << int(ByClick);
+    }
+
+    void theItemTabsQuestionLeavesTheKeysWhereALoadDoes()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, answering);
+        hub->tabWidget->setCurrentWidget(hub->voting);
+        PanelVoting *tab = hub->voting;
+        QVERIFY(deferredStartDone(tab));
+        // An item's number typed, its completion dropped by Esc, and Return.
+        const auto typeItem = [this, tab](const QString &number, bool asked) {
+            QVERIFY(QApplication::focusWidget() == tab->cmbItem);
+            QVERIFY(keys->type(number));
+            QVERIFY(keys->click(Qt::Key_Escape));
+            QCOMPARE(tab->cmbItem->lineEdit()->text(), number);
+            QVERIFY(asked ? keys->strike(Qt::Key_Return) : keys->click(Qt::Key_Return));
+        };
+        tab->cmbItem->setFocus();
+        typeItem(QStringLiteral("1"), false);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(tab->cmbItem->currentCode(), QStringLiteral("1"));
+        QWidget *plainLoad = QApplication::focusWidget();
+        QVERIFY(plainLoad && plainLoad != tab->cmbItem);
+        // Every owner's "ЗА" ticked by the keys.
+        QSumTableWidget *table = tab->sumTable;
+        for (int step = 0; step < 5 && !holdsFocus(table); ++step)
+            QVERIFY(keys->click(Qt::Key_Tab));
+        QVERIFY(holdsFocus(table));
+        QVERIFY(table->rowCount() > 1);
+        QVERIFY(keys->click(Qt::Key_Down));
+        QVERIFY(keys->click(Qt::Key_Up));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QCOMPARE(table->currentRow(), row);
+            QCOMPARE(table->currentColumn(), int(PanelVoting::FirstVoteColumn));
+            QVERIFY(keys->click(Qt::Key_Space));
+            QVERIFY(keys->click(Qt::Key_Down));
+        }
+        for (int step = 0; step < 5 && !holdsFocus(tab->cmbItem); ++step)
+            QVERIFY(keys->click(Qt::Key_Tab, Qt::ShiftModifier));
+        QVERIFY(holdsFocus(tab->cmbItem));
+
+        bool answered = false;
+        WhenShown<QMessageBox> answerer([&](QMessageBox *question) {
+            if (!QTest::qWaitFor([question] { return question->isActiveWindow(); }))
+                return;
+            answered = answering == ByReturn
+                ? keys->click(Qt::Key_Return)
+                : keys->clickMouse(question->button(QMessageBox::StandardButton(answer)));
+        });
+        typeItem(QStringLiteral("2"), true);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(answerer.done());
+        QVERIFY(answered);
+        QVERIFY(windowActive());
+        QCOMPARE(tab->cmbItem->currentCode(), QStringLiteral("2"));
+        processPostedEvents();
+        QCOMPARE(QApplication::focusWidget(), plainLoad);
+        const QStringList stored = TestDb::rowTexts(
+            QStringLiteral("SELECT DISTINCT vote_value FROM vt_votes WHERE item_key = 1"));
+        QCOMPARE(stored, answer == QMessageBox::Save ? QStringList { "30016" } : QStringList());
+    }
+
     // The paper loaded typed again after a move in the table: the marks then start on the first
     // item's "ЗА", as after any load, and land on their items.
     void theLoadedPaperTypedAgainStartsOnTheFirstItem_data()
@@ -290,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOwnerVotingKeys)
-#include "tst_ownervotingkeys.moc"
+QTEST_MAIN(TestVotingKeys)
+#include "tst_votingkeys.moc"
