@@ -474,9 +474,9 @@ void PanelOwnerVoiting::chooseOwner(int row, QPopComboBox *chosenIn)
     else
         emptyTable();
     connectCombos(true);
-    // The question's close gives the focus back to where the window last had it, which the
-    // save's refresh of the other tabs has moved: the keys go on where the user's key put them,
-    // once the window is active again or at once.
+    // The question's close gives the focus back to where the window last had it, which what ran
+    // behind the question (a save refreshes the other tabs) may have moved: the keys go on where
+    // the user's key put them, once the window is active again or at once.
     if (!asks || !keysAt || !keysAt->isVisible() || !keysAt->isEnabled())
         return;
     // A box is entered with its text selected, as by Tab.
