@@ -148,12 +148,13 @@ bool clicksByEnter(const QObject *watched)
     return watched->inherits("QPushButton") && !watched->property("buttonNoClickByEnter").toBool();
 }
 
-// An inline completion leaves the selection behind the typed part; Enter then belongs to the
-// combo box, which accepts the completion.
+// An inline completion leaves the selection from behind the typed part to the end; Enter then
+// belongs to the combo box, which accepts the completion.
 bool completesInline(QObject *watched)
 {
     const auto *combo = qobject_cast<QComboBox *>(watched);
-    return combo && combo->lineEdit() && combo->lineEdit()->selectionStart() > 0;
+    const QLineEdit *line = combo ? combo->lineEdit() : nullptr;
+    return line && line->selectionStart() > 0 && line->selectionEnd() == line->text().size();
 }
 
 void sendKey(QObject *receiver, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
@@ -180,6 +181,12 @@ int keyPressAction(QObject *watched, const QKeyEvent *key)
     const bool onlyAlt = key->modifiers() == Qt::AltModifier;
     switch (key->key()) {
     case Qt::Key_Escape:
+        // Esc over a completion takes back what the box added, as Esc over an open list closes
+        // the list: the form is cleared by the next one.
+        if (completesInline(watched)) {
+            static_cast<QComboBox *>(watched)->lineEdit()->del();
+            return KeyHandled;
+        }
         return KeyClear;
     case Qt::Key_D:
     case 0x0412: // В, the D key in the Russian layout

@@ -245,7 +245,10 @@ void PanelMeetingLines::SetItemNumber()
         number = nextNumber();
     }
     edItemNumber->setText(number);
-    cmbDecisionType->setFocus();
+    // Refreshed behind another tab, the agenda leaves the keys where the user has them: a field
+    // out of sight would take them, at once or when the window is next activated.
+    if (isVisible())
+        cmbDecisionType->setFocus();
 }
 
 QString PanelMeetingLines::lockText()

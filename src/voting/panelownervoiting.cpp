@@ -16,11 +16,13 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -124,9 +126,12 @@ void PanelOwnerVoiting::createWidgets()
     setTabOrder(pbOk, pbAll);
     setTabOrder(pbAll, pbPrint);
     connectCombos(true);
-    for (QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode })
+    for (QPopComboBox *combo : { cmbBulletinCode, cmbAccountCode, cmbPersonCode }) {
         connect(combo, &QAbstractPopComboBox::selectionChanged, this,
                 [this, combo](int, const QString &typed) { resolveTypedOwner(combo, typed); });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                [this, combo] { typedIn = combo; });
+    }
     connect(pbAll, &QPushButton::clicked, this, &PanelOwnerVoiting::pbAll_clicked);
     connectCellRule(true);
     connect(pbOk, &QPushButton::clicked, this, &PanelOwnerVoiting::SaveVotes);
@@ -215,6 +220,7 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &le
     }
     if (typed == combo->itemText(combo->currentIndex())) {
         combo->lineEdit()->setText(typed);
+        startOnFirstVote();
         return;
     }
     // A whole text first, offered or not; else the beginning of a premises or a name.
@@ -226,10 +232,12 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &le
             refusal = refusalOf(combo, typed, true);
     }
     if (row >= 0) {
-        if (row != combo->currentIndex())
+        if (row != combo->currentIndex()) {
             chooseOwner(row, combo);
-        else
+        } else {
             combo->lineEdit()->setText(combo->itemText(row));
+            startOnFirstVote();
+        }
         return;
     }
     QMessageBox::critical(nullptr, tr("Ошибка"),
@@ -246,6 +254,23 @@ void PanelOwnerVoiting::resolveTypedOwner(QPopComboBox *combo, const QString &le
     showChosenOwner();
     // The next ballot is typed where this one was.
     focusLater(combo);
+}
+
+// The ballot loaded, its text typed again as it stands in the box, names no other owner: the
+// box is left unchanged. It is a paper typed all the same, whose marks start afresh.
+bool PanelOwnerVoiting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched == typedIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            const QPopComboBox *combo = typedIn;
+            typedIn = nullptr;
+            if (combo->currentText() == combo->itemText(combo->currentIndex())
+                && showsLoadedOwner())
+                startOnFirstVote();
+        }
+    }
+    return QSummarityPanel::eventFilter(watched, event);
 }
 
 // Every box shows its chosen row's text, or none: no typed text stays beside another owner.
@@ -426,6 +451,8 @@ void PanelOwnerVoiting::chooseOwner(int row, QPopComboBox *chosenIn)
     const QString owner = row < 0 || !cmbPersonCode->model()
         ? QString()
         : cmbPersonCode->model()->index(row, PopCodeColumn).data().toString();
+    const bool asks = owner != loadedParticipant && hasUnsavedVotes();
+    const QPointer<QWidget> keysAt = QApplication::focusWidget();
     if (owner != loadedParticipant && !settleVotes(true, false)) {
         showLoadedOwner();
         // Staying with his ballot, the user is given back the box he chose another in.
@@ -447,6 +474,16 @@ void PanelOwnerVoiting::chooseOwner(int row, QPopComboBox *chosenIn)
     else
         emptyTable();
     connectCombos(true);
+    // The question's close gives the focus back to where the window last had it, which what ran
+    // behind the question (a save refreshes the other tabs) may have moved: the keys go on where
+    // the user's key put them, once the window is active again or at once.
+    if (!asks || !keysAt || !keysAt->isVisible() || !keysAt->isEnabled())
+        return;
+    // A box is entered with its text selected, as by Tab.
+    if (auto *box = qobject_cast<QPopComboBox *>(keysAt.data()))
+        box->setFocus();
+    else
+        keysAt->setFocus();
 }
 
 void PanelOwnerVoiting::showLoadedOwner()
@@ -511,11 +548,17 @@ void PanelOwnerVoiting::loadRows()
     for (int row = 0; row < sumTable->rowCount(); ++row)
         setRowColor(row);
     votes.rememberLoadedVotes();
-    // The keys start on the first item's first vote.
-    sumTable->setCurrentCell(0, FirstVoteColumn, QItemSelectionModel::NoUpdate);
+    startOnFirstVote();
     pbAll->setEnabled(true);
     pbOk->setEnabled(true);
     connectCellRule(true);
+}
+
+// The keys start on the first item's first vote, no row marked as left by a move before.
+void PanelOwnerVoiting::startOnFirstVote()
+{
+    sumTable->clearSelection();
+    sumTable->setCurrentCell(0, FirstVoteColumn, QItemSelectionModel::NoUpdate);
 }
 
 // Votes that were not read are no blank votes: none is shown, ticked or saved until the owner

@@ -73,6 +73,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool keepsUnsavedWork() const override;
 
 private:
@@ -81,6 +82,7 @@ private:
     void connectCellRule(bool on);
     void emptyTable();
     void showNoVotes();
+    void startOnFirstVote();
     void chooseOwner(int row, QPopComboBox *chosenIn);
     // numberNext: a save hands the number box back, as "Ok" does.
     bool settleVotes(bool cancellable, bool numberNext);
@@ -106,6 +108,8 @@ private:
     bool rollUnread = false;
     // The question about unsaved votes is open: one is asked at a time.
     bool asking = false;
+    // The box the user typed in since he last left one.
+    QPopComboBox *typedIn = nullptr;
 };
 
 #endif // PANELOWNERVOITING_H

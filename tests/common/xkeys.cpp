@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -12,6 +13,8 @@ using CloseDisplay = int (*)(void *);
 using KeysymToKeycode = unsigned char (*)(void *, unsigned long);
 using Sync = int (*)(void *, int);
 using FakeKeyEvent = int (*)(void *, unsigned int, int, unsigned long);
+using FakeMotionEvent = int (*)(void *, int, int, int, unsigned long);
+using FakeButtonEvent = int (*)(void *, unsigned int, int, unsigned long);
 
 unsigned long keysymOf(Qt::Key key)
 {
@@ -28,6 +31,10 @@ unsigned long keysymOf(Qt::Key key)
         return 0xff54;
     case Qt::Key_Up:
         return 0xff52;
+    case Qt::Key_Right:
+        return 0xff53;
+    case Qt::Key_Space:
+        return 0x20;
     case Qt::Key_F4:
         return 0xffc1;
     default:
@@ -77,10 +84,21 @@ void XKeys::press(unsigned long keysym, bool down)
 
 bool XKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    // A key of the window system comes to its window first, once, then to the widgets.
-    if (event->type() == QEvent::KeyRelease && event->spontaneous() && watched->isWindowType())
-        ++releases;
+    // A key or a button of the window system comes to its window first, once, then to the
+    // widgets.
+    if (event->spontaneous() && watched->isWindowType()) {
+        if (event->type() == QEvent::KeyRelease)
+            ++releases;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++buttonReleases;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool XKeys::waitForReleases(int count)
+{
+    reinterpret_cast<Sync>(x11->resolve("XSync"))(display, 0);
+    return QTest::qWaitFor([this, count] { return releases >= count; });
 }
 
 bool XKeys::click(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -100,9 +118,53 @@ bool XKeys::click(Qt::Key key, Qt::KeyboardModifiers modifiers)
     press(keysymOf(key), false);
     for (auto modifier = held.crbegin(); modifier != held.crend(); ++modifier)
         press(*modifier, false);
-    const int before = releases;
-    reinterpret_cast<Sync>(x11->resolve("XSync"))(display, 0);
     // The release of the last key held comes last.
-    const int expected = before + 1 + held.size();
-    return QTest::qWaitFor([this, expected] { return releases >= expected; });
+    return waitForReleases(releases + 1 + held.size());
+}
+
+bool XKeys::strike(Qt::Key key)
+{
+    if (!ready() || keysymOf(key) == 0)
+        return false;
+    press(keysymOf(key), true);
+    press(keysymOf(key), false);
+    reinterpret_cast<Sync>(x11->resolve("XSync"))(display, 0);
+    return true;
+}
+
+bool XKeys::type(const QString &text)
+{
+    if (!ready())
+        return false;
+    const auto keycode = reinterpret_cast<KeysymToKeycode>(x11->resolve("XKeysymToKeycode"));
+    for (const QChar character : text) {
+        // Their keysyms are their codes, on keys of their own in every layout's first level.
+        if (!character.isDigit()
+            && !(character >= QLatin1Char('a') && character <= QLatin1Char('z'))
+            && character != QLatin1Char(' '))
+            return false;
+        if (keycode(display, character.unicode()) == 0)
+            return false;
+    }
+    const int expected = releases + text.size();
+    for (const QChar character : text) {
+        press(character.unicode(), true);
+        press(character.unicode(), false);
+    }
+    return waitForReleases(expected);
+}
+
+bool XKeys::clickMouse(const QWidget *widget)
+{
+    const auto move = reinterpret_cast<FakeMotionEvent>(xtst->resolve("XTestFakeMotionEvent"));
+    const auto button = reinterpret_cast<FakeButtonEvent>(xtst->resolve("XTestFakeButtonEvent"));
+    if (!ready() || !move || !button)
+        return false;
+    const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    const int expected = buttonReleases + 1;
+    move(display, -1, middle.x(), middle.y(), 0);
+    button(display, 1, 1, 0);
+    button(display, 1, 0, 0);
+    reinterpret_cast<Sync>(x11->resolve("XSync"))(display, 0);
+    return QTest::qWaitFor([this, expected] { return buttonReleases >= expected; });
 }

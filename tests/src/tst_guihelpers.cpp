@@ -239,6 +239,40 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
     }
 
+    // Esc over an inline completion takes back what the box added and clears nothing; over any
+    // other selection, a part of the text a user marked, it clears the form.
+    void escapeInEditableCombo_data()
+    {
+        QTest::addColumn<int>("selectionStart");
+        QTest::addColumn<int>("selectionLength");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("inline completion dropped") << 3 << 3 << int(KeyHandled) << "Mos";
+        QTest::newRow("whole text selected clears") << 0 << 6 << int(KeyClear) << "Moscow";
+        QTest::newRow("a part short of the end clears") << 2 << 2 << int(KeyClear) << "Moscow";
+        QTest::newRow("nothing selected clears") << 6 << 0 << int(KeyClear) << "Moscow";
+    }
+
+    void escapeInEditableCombo()
+    {
+        QFETCH(int, selectionStart);
+        QFETCH(int, selectionLength);
+        QFETCH(int, code);
+        QFETCH(QString, textAfter);
+
+        KeyForm form;
+        QVERIFY(showActive(&form));
+        auto *combo = form.findChild<QComboBox *>();
+        combo->setFocus();
+        combo->lineEdit()->setText(QStringLiteral("Moscow"));
+        combo->lineEdit()->setSelection(selectionStart, selectionLength);
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QCOMPARE(form.lastCode, code);
+        QCOMPARE(combo->lineEdit()->text(), textAfter);
+        QVERIFY(!combo->lineEdit()->hasSelectedText() || code == KeyClear);
+        QCOMPARE(QApplication::focusWidget(), combo);
+    }
+
     void installFilterOnChildrenCoversEveryWidgetBelow()
     {
         QWidget parent;

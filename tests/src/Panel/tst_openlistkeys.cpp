@@ -38,6 +38,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
+
 using namespace OwnersFixture;
 
 namespace {
@@ -123,6 +125,158 @@ private:
             opened << combo;
         }
         QVERIFY(opened.contains(mark));
+    }
+
+    // What a form shows beside the box: the box's own text aside.
+    static QStringList formShownBeside(const QWidget *window, const QComboBox *combo)
+    {
+        QStringList shown = formShown(window);
+        const QString own = combo->objectName() + QLatin1Char('=');
+        const QString line = combo->lineEdit()->objectName() + QLatin1Char('=');
+        for (int index = shown.size() - 1; index >= 0; --index) {
+            if (shown.at(index).startsWith(own) || shown.at(index).startsWith(line))
+                shown.removeAt(index);
+        }
+        return shown;
+    }
+
+    // Each editable box of the window that completes the beginning of its first row inline,
+    // typed and then Esc: the completion goes, the typed beginning stays, the focus in the box
+    // and the rest of the form as it was. At least one box of the window completes.
+    void everyCompletionDropsAlone(QWidget *window)
+    {
+        int dropped = 0;
+        for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+            if (!combo->isVisible() || !combo->isEnabled() || !combo->isEditable()
+                || !combo->completer() || combo->count() == 0 || combo->itemText(0).size() < 2)
+                continue;
+            combo->setFocus();
+            QVERIFY(holdsFocus(combo));
+            const QStringList before = formShownBeside(window, combo);
+            const QString shownText = combo->lineEdit()->text();
+            combo->lineEdit()->selectAll();
+            const QString typed = combo->itemText(0).left(1);
+            typeText(combo->lineEdit(), typed);
+            const bool completed = combo->lineEdit()->hasSelectedText();
+            const auto leaveAsItWas
+                = qScopeGuard([combo, &shownText] { combo->lineEdit()->setText(shownText); });
+            if (!completed)
+                continue;
+            QVERIFY(keys->click(Qt::Key_Escape));
+            QCOMPARE(combo->lineEdit()->text(), typed);
+            QVERIFY2(holdsFocus(combo), qPrintable(combo->objectName()));
+            QCOMPARE(formShownBeside(window, combo), before);
+            ++dropped;
+        }
+        QVERIFY(dropped > 0);
+    }
+
+    static void everyWindow()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *window :
+             { "owners", "invited persons", "firms and contracts", "address by FIAS", "meetings",
+               "owners register", "persons", "register import", "print" })
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+
+    // Opens the window and checks each form of it, with the box whose list the form must have;
+    // of the meetings window every tab.
+    void forEachForm(const QString &window,
+                     const std::function<void(QWidget *form, const QComboBox *mark)> &check)
+    {
+        TestDb::createMain(QString(), true);
+        if (window == QLatin1String("address by FIAS")) {
+            FiasAddress address;
+            address.setFromObject(QLatin1String(FiasFixture::gardenStreetCode));
+            address.house = QStringLiteral("77");
+            address.building = QStringLiteral("2");
+            QPointer<QFIASAddressDialog> dialog = new QFIASAddressDialog(&address, nullptr);
+            QVERIFY(activate(dialog));
+            check(dialog, dialog->cmbHouse);
+            QCOMPARE(dialog->edHouse->text(), QStringLiteral("77"));
+            delete dialog;
+            return;
+        }
+        if (window == QLatin1String("meetings")) {
+            main = std::make_unique<MainWindow>();
+            QVERIFY(activate(main.get()));
+            auto *hub = qobject_cast<PanelMeetings *>(
+                main->findChildren<QDockWidget *>().value(0)->widget());
+            QVERIFY(hub);
+            QVERIFY(deferredStartDone(hub));
+            hub->head->cmbList->setCurrentIndex(0);
+            QVERIFY(!hub->head->cmbHouse->currentCode().isEmpty());
+            check(hub->head, hub->head->cmbHouse);
+            // The meeting's other tabs, each with the lists it shows.
+            for (int tab = 1; tab < hub->tabWidget->count(); ++tab) {
+                hub->tabWidget->setCurrentIndex(tab);
+                QWidget *page = hub->tabWidget->currentWidget();
+                QVERIFY(deferredStartDone(page));
+                const QList<QComboBox *> lists = page->findChildren<QComboBox *>();
+                const auto shown = std::find_if(lists.cbegin(), lists.cend(), [](QComboBox *list) {
+                    return list->isVisible() && list->isEnabled() && list->count() > 0;
+                });
+                if (shown != lists.cend())
+                    check(page, *shown);
+            }
+            return;
+        }
+        if (window == QLatin1String("owners register")) {
+            main = std::make_unique<MainWindow>();
+            QAction *entry = main->findChild<QAction *>(QStringLiteral("actSumOwners"));
+            QVERIFY(entry);
+            entry->trigger();
+            QVERIFY(activate(main.get()));
+            // The meetings' dock behind starts too.
+            QWidget *summary = nullptr;
+            for (QDockWidget *dock : main->findChildren<QDockWidget *>()) {
+                QVERIFY(deferredStartDone(dock->widget()));
+                if (dock->widget()->inherits("PanelSumOwners"))
+                    summary = dock->widget();
+            }
+            QVERIFY(summary);
+            check(summary, summary->findChild<QComboBox *>());
+            return;
+        }
+        if (window == QLatin1String("print")) {
+            auto *print = new QPrnDialog(nullptr);
+            print->setParameters(QStringLiteral("Печать"), 4,
+                                 { QStringLiteral("Форма А"), QStringLiteral("3"),
+                                   QStringLiteral("Форма Б"), QStringLiteral("5") },
+                                 QStringList(), 0, nullptr);
+            QVERIFY(activate(print));
+            check(print, print->cmbFormTypes);
+            return;
+        }
+        if (window == QLatin1String("persons")) {
+            auto *persons
+                = new DlgPersons(nullptr, QString(), QString(), false, QStringLiteral("np_"));
+            QVERIFY(activate(persons) && deferredStartDone(persons->panel));
+            check(persons, persons->panel->cmbList);
+            return;
+        }
+        main = std::make_unique<MainWindow>(MainWindow::DockPanelMakers {});
+        if (window == QLatin1String("owners")) {
+            auto *owners = windowOpenedBy<DlgTenants>(main.get(), "actTenants");
+            QVERIFY(owners && activate(owners) && deferredStartDone(owners->panel));
+            owners->panel->cmbList->setCurrentIndex(0);
+            check(owners, owners->panel->cmbPersonCode);
+        } else if (window == QLatin1String("register import")) {
+            auto *import = windowOpenedBy<DlgLoadReestr>(main.get(), "actLoadReestr");
+            QVERIFY(import && activate(import) && deferredStartDone(import->panel));
+            check(import, import->panel->cmbHouseCode);
+        } else if (window == QLatin1String("invited persons")) {
+            auto *inviteds = windowOpenedBy<DlgInviteds>(main.get(), "actInviteds");
+            QVERIFY(inviteds && activate(inviteds) && deferredStartDone(inviteds->panel));
+            inviteds->panel->cmbList->setCurrentIndex(0);
+            check(inviteds, inviteds->panel->cmbOwner->cmbComboBox);
+        } else {
+            auto *firms = windowOpenedBy<DlgSelf>(main.get(), "actSelf");
+            QVERIFY(firms && activate(firms) && deferredStartDone(firms->panel));
+            firms->panel->cmbList->setCurrentIndex(0);
+            check(firms, firms->panel->pnlContracts->cmbHouse);
+        }
     }
 
     DlgTenants *openOwners()
@@ -462,6 +616,27 @@ private slots:
         QCOMPARE(panel->cmbPersonCode->currentText(), shown);
     }
 
+    // A name put in over the owner shown that another person bears exactly chooses that person:
+    // it is no spelling of the shown owner's own name.
+    void anExactNameComesBeforeACorrection()
+    {
+        createDatabase("INSERT INTO persons (person_code, person_name, birth_date, death_date, "
+                       "account_code, ownership_code, relationship, by_registration) VALUES (9, "
+                       "'Сидоров Петр', '1999-01-01', NULL, 102, NULL, 'внук', 1);");
+        DlgTenants *window = openOwners();
+        QVERIFY(window);
+        PanelTenants *panel = window->panel;
+        choose(panel, QStringLiteral("102"), QStringLiteral("8"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Сидоров Пётр (01.01.1985)"));
+        panel->cmbPersonCode->lineEdit()->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("Сидоров Петр"));
+        panel->cmbPersonCode->lineEdit()->paste();
+        QVERIFY(keys->click(Qt::Key_Tab));
+        QTRY_VERIFY(!holdsFocus(panel->cmbPersonCode));
+        QCOMPARE(panel->cmbPersonCode->currentCode(), QStringLiteral("9"));
+        QCOMPARE(panel->cmbPersonCode->currentText(), QStringLiteral("Сидоров Петр (01.01.1999)"));
+    }
+
     // The dock opened from the menu takes the keys, though the meetings' dock behind it starts
     // later or has started before.
     void theDockInFrontTakesTheKeys_data()
@@ -495,110 +670,55 @@ private slots:
     }
 
     // Every window that filters its children's keys, each list of it that has rows.
-    void everyWindowKeepsItsFormWhenAListCloses_data()
-    {
-        QTest::addColumn<QString>("window");
-        for (const char *window :
-             { "owners", "invited persons", "firms and contracts", "address by FIAS", "meetings",
-               "owners register", "persons", "register import", "print" })
-            QTest::newRow(window) << QString::fromLatin1(window);
-    }
+    void everyWindowKeepsItsFormWhenAListCloses_data() { everyWindow(); }
 
     void everyWindowKeepsItsFormWhenAListCloses()
     {
         QFETCH(QString, window);
+        forEachForm(window, [this](QWidget *form, const QComboBox *mark) {
+            everyListClosesAlone(form, mark);
+        });
+    }
+
+    // Every window with a lookup box, each box of it that completes a typed beginning inline:
+    // Esc over the completion drops it alone, the form keeping what it showed.
+    void everyWindowKeepsItsFormWhenACompletionIsDropped_data() { everyWindow(); }
+
+    void everyWindowKeepsItsFormWhenACompletionIsDropped()
+    {
+        QFETCH(QString, window);
+        forEachForm(window,
+                    [this](QWidget *form, const QComboBox *) { everyCompletionDropsAlone(form); });
+    }
+
+    // The name and the document typed into invited persons outlive the Esc that drops the owner
+    // box's completion; the next Esc clears the form, as it does wherever no completion shows.
+    void aSecondEscapeClearsTheForm()
+    {
         TestDb::createMain(QString(), true);
-        if (window == QLatin1String("address by FIAS")) {
-            FiasAddress address;
-            address.setFromObject(QLatin1String(FiasFixture::gardenStreetCode));
-            address.house = QStringLiteral("77");
-            address.building = QStringLiteral("2");
-            QPointer<QFIASAddressDialog> dialog = new QFIASAddressDialog(&address, nullptr);
-            QVERIFY(activate(dialog));
-            everyListClosesAlone(dialog, dialog->cmbHouse);
-            QCOMPARE(dialog->edHouse->text(), QStringLiteral("77"));
-            delete dialog;
-            return;
-        }
-        if (window == QLatin1String("meetings")) {
-            main = std::make_unique<MainWindow>();
-            QVERIFY(activate(main.get()));
-            auto *hub = qobject_cast<PanelMeetings *>(
-                main->findChildren<QDockWidget *>().value(0)->widget());
-            QVERIFY(hub);
-            QVERIFY(deferredStartDone(hub));
-            hub->head->cmbList->setCurrentIndex(0);
-            QVERIFY(!hub->head->cmbHouse->currentCode().isEmpty());
-            everyListClosesAlone(hub->head, hub->head->cmbHouse);
-            // The meeting's other tabs, each with the lists it shows.
-            for (int tab = 1; tab < hub->tabWidget->count(); ++tab) {
-                hub->tabWidget->setCurrentIndex(tab);
-                QWidget *page = hub->tabWidget->currentWidget();
-                QVERIFY(deferredStartDone(page));
-                const QList<QComboBox *> lists = page->findChildren<QComboBox *>();
-                const auto shown = std::find_if(lists.cbegin(), lists.cend(), [](QComboBox *list) {
-                    return list->isVisible() && list->isEnabled() && list->count() > 0;
-                });
-                if (shown != lists.cend())
-                    everyListClosesAlone(page, *shown);
-            }
-            return;
-        }
-        if (window == QLatin1String("owners register")) {
-            main = std::make_unique<MainWindow>();
-            QAction *entry = main->findChild<QAction *>(QStringLiteral("actSumOwners"));
-            QVERIFY(entry);
-            entry->trigger();
-            QVERIFY(activate(main.get()));
-            // The meetings' dock behind starts too.
-            QWidget *summary = nullptr;
-            for (QDockWidget *dock : main->findChildren<QDockWidget *>()) {
-                QVERIFY(deferredStartDone(dock->widget()));
-                if (dock->widget()->inherits("PanelSumOwners"))
-                    summary = dock->widget();
-            }
-            QVERIFY(summary);
-            everyListClosesAlone(summary, summary->findChild<QComboBox *>());
-            return;
-        }
-        if (window == QLatin1String("print")) {
-            auto *print = new QPrnDialog(nullptr);
-            print->setParameters(QStringLiteral("Печать"), 4,
-                                 { QStringLiteral("Форма А"), QStringLiteral("3"),
-                                   QStringLiteral("Форма Б"), QStringLiteral("5") },
-                                 QStringList(), 0, nullptr);
-            QVERIFY(activate(print));
-            everyListClosesAlone(print, print->cmbFormTypes);
-            return;
-        }
-        if (window == QLatin1String("persons")) {
-            auto *persons
-                = new DlgPersons(nullptr, QString(), QString(), false, QStringLiteral("np_"));
-            QVERIFY(activate(persons) && deferredStartDone(persons->panel));
-            everyListClosesAlone(persons, persons->panel->cmbList);
-            return;
-        }
         main = std::make_unique<MainWindow>(MainWindow::DockPanelMakers {});
-        if (window == QLatin1String("owners")) {
-            auto *owners = windowOpenedBy<DlgTenants>(main.get(), "actTenants");
-            QVERIFY(owners && activate(owners) && deferredStartDone(owners->panel));
-            owners->panel->cmbList->setCurrentIndex(0);
-            everyListClosesAlone(owners, owners->panel->cmbPersonCode);
-        } else if (window == QLatin1String("register import")) {
-            auto *import = windowOpenedBy<DlgLoadReestr>(main.get(), "actLoadReestr");
-            QVERIFY(import && activate(import) && deferredStartDone(import->panel));
-            everyListClosesAlone(import, import->panel->cmbHouseCode);
-        } else if (window == QLatin1String("invited persons")) {
-            auto *inviteds = windowOpenedBy<DlgInviteds>(main.get(), "actInviteds");
-            QVERIFY(inviteds && activate(inviteds) && deferredStartDone(inviteds->panel));
-            inviteds->panel->cmbList->setCurrentIndex(0);
-            everyListClosesAlone(inviteds, inviteds->panel->cmbOwner->cmbComboBox);
-        } else {
-            auto *firms = windowOpenedBy<DlgSelf>(main.get(), "actSelf");
-            QVERIFY(firms && activate(firms) && deferredStartDone(firms->panel));
-            firms->panel->cmbList->setCurrentIndex(0);
-            everyListClosesAlone(firms, firms->panel->pnlContracts->cmbHouse);
-        }
+        auto *inviteds = windowOpenedBy<DlgInviteds>(main.get(), "actInviteds");
+        QVERIFY(inviteds && activate(inviteds) && deferredStartDone(inviteds->panel));
+        PanelInviteds *panel = inviteds->panel;
+        panel->edInvitedName->setFocus();
+        typeText(panel->edInvitedName, QStringLiteral("Орлова Вера"));
+        panel->edDocument->setFocus();
+        typeText(panel->edDocument, QStringLiteral("Доверенность № 7"));
+        QComboBox *owner = panel->cmbOwner->cmbComboBox;
+        QVERIFY(owner->count() > 0);
+        const QString typed = owner->itemText(0).left(1);
+        owner->setFocus();
+        typeText(owner->lineEdit(), typed);
+        QVERIFY(!owner->lineEdit()->selectedText().isEmpty());
+        QVERIFY(keys->click(Qt::Key_Escape));
+        QCOMPARE(owner->lineEdit()->text(), typed);
+        QVERIFY(!owner->lineEdit()->hasSelectedText());
+        QCOMPARE(panel->edInvitedName->text(), QStringLiteral("Орлова Вера"));
+        QCOMPARE(panel->edDocument->toPlainText(), QStringLiteral("Доверенность № 7"));
+        QVERIFY(holdsFocus(owner));
+        QVERIFY(keys->click(Qt::Key_Escape));
+        QCOMPARE(panel->edInvitedName->text(), QString());
+        QCOMPARE(panel->edDocument->toPlainText(), QString());
     }
 };
 

@@ -329,10 +329,23 @@ private slots:
         QCOMPARE(table.currentColumn(), landing);
     }
 
-    // A row's own cells decide: an editable column whose cell the row does not let edit is
-    // passed over.
+    // A row's own cells decide: an editable or check column whose cell the row does not let
+    // edit or tick, or keeps disabled, is passed over.
+    void upAndDownPassCellsTheRowDoesNotTake_data()
+    {
+        QTest::addColumn<bool>("checks");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("not editable") << false << int(Qt::ItemIsEnabled);
+        QTest::newRow("editable, disabled")
+            << false << int(Qt::ItemIsEditable | Qt::ItemIsSelectable);
+        QTest::newRow("checkable, disabled")
+            << true << int(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    }
+
     void upAndDownPassCellsTheRowDoesNotTake()
     {
+        QFETCH(bool, checks);
+        QFETCH(int, flags);
         QTreeTableWidget table;
         table.setColumnCount(4);
         for (int row = 0; row < 3; ++row) {
@@ -340,8 +353,11 @@ private slots:
             for (int column = 0; column < 4; ++column)
                 table.setItem(row, column, new QTableWidgetItem(QStringLiteral("%1").arg(column)));
         }
-        table.setEditableColumns({ 2, 3 });
-        table.item(1, 2)->setFlags(Qt::ItemIsEnabled);
+        if (checks)
+            table.setCheckColumns({ 2, 3 });
+        else
+            table.setEditableColumns({ 2, 3 });
+        table.item(1, 2)->setFlags(Qt::ItemFlags(flags));
         table.setCurrentCell(0, 2);
         QTest::keyClick(&table, Qt::Key_Down);
         QCOMPARE(table.currentRow(), 1);

@@ -421,7 +421,8 @@ void TestReportFill::shrunkFiguresKeepTheirRow()
 }
 
 // A template's row is as high as its own text once the markers are gone: a marker in a narrow
-// column does not make it lines taller than the value that will stand there.
+// column does not make it lines taller than the value that will stand there. A typed text
+// between two "#", kept from markup as a value is, is text: its row holds it whole.
 void TestReportFill::templateRowsFitTheirTextsNotMarkers()
 {
     const auto narrow = [](const QString &text) {
@@ -429,13 +430,14 @@ void TestReportFill::templateRowsFitTheirTextsNotMarkers()
             .arg(cell(text, QStringLiteral("ss:StyleID=\"s8\"")));
     };
     const QString longText = QStringLiteral("Текст из многих слов в узкой колонке");
+    const QString typed = QStringLiteral("#\u2060Квартира-двенадцать-подъезд-четыре#\u2060");
     XmlReport report;
     QVERIFY(load(report,
                  workbook(worksheet(QStringLiteral("Лист1"),
                                     QStringLiteral("<Column ss:Width=\"24\"/>\n")
                                         + narrow(QStringLiteral("#item_number#."))
                                         + narrow(longText) + narrow(QStringLiteral("Итого: #sum#"))
-                                        + row({ "#BLOCK#LINE#" }) + row({ "#x#" })),
+                                        + narrow(typed) + row({ "#BLOCK#LINE#" }) + row({ "#x#" })),
                           Styles)));
     QDomElement marker = report.table.firstChildElement(QStringLiteral("Row"));
     QDomElement text = marker.nextSiblingElement(QStringLiteral("Row"));
@@ -445,6 +447,10 @@ void TestReportFill::templateRowsFitTheirTextsNotMarkers()
     QVERIFY2(oneLine <= 12.75, qPrintable(QString::number(oneLine)));
     QVERIFY2(textHeight > 2 * oneLine, qPrintable(QString::number(textHeight)));
     QVERIFY(sum.attribute(QStringLiteral("ss:Height"), "12.75").toDouble() < 2 * oneLine);
+    const QDomElement typedRow = sum.nextSiblingElement(QStringLiteral("Row"));
+    QCOMPARE(report.cellText(typedRow.firstChildElement(QStringLiteral("Cell"))), typed);
+    const double typedHeight = typedRow.attribute(QStringLiteral("ss:Height"), "12.75").toDouble();
+    QVERIFY2(typedHeight > 2 * oneLine, qPrintable(QString::number(typedHeight)));
 }
 
 void TestReportFill::reusedLayoutsKeepTheirKey_data()
