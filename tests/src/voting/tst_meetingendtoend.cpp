@@ -507,6 +507,74 @@ private slots:
                      .arg(selectText("SELECT count(*) FROM vt_meeting_participants WHERE "
                                      "meeting_key = 3 AND participant_type = 30012")));
     }
+
+    // The demo's meeting of 2019, its protocol printed on its day, keeps on every tab what the
+    // protocol printed, each refusal in words as before.
+    void theDemosDrawnUpProtocolRefusesEveryEdit_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("refusal");
+        const QString drawnUp
+            = QStringLiteral("Протокол собрания № 1 от 20.04.2019 уже составлен: ");
+        QTest::newRow("agenda") << "agenda"
+                                << "Изменения в повестку дня внести нельзя, поскольку для "
+                                   "собрания имеются результаты голосования";
+        QTest::newRow("owner registered")
+            << "participants"
+            << "Имеются результаты голосования. Участника собрания удалить нельзя!";
+        QTest::newRow("ballot") << "ballot" << drawnUp + "результаты голосования изменить нельзя!";
+        QTest::newRow("minutes") << "minutes"
+                                 << drawnUp
+                + "его записи по вопросам повестки дня изменить нельзя!";
+    }
+
+    void theDemosDrawnUpProtocolRefusesEveryEdit()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, refusal);
+        const QString stored = QStringLiteral(
+            "SELECT 'item', item_key, item_text, listen, propose, decide FROM vt_meeting_items "
+            "WHERE meeting_key = 1 UNION ALL SELECT 'vote', V.vote_key, V.vote_value, NULL, NULL, "
+            "NULL FROM vt_votes V JOIN vt_meeting_items I ON I.item_key = V.item_key WHERE "
+            "I.meeting_key = 1 UNION ALL SELECT 'participant', participant_key, participant_type, "
+            "NULL, NULL, NULL FROM vt_meeting_participants WHERE meeting_key = 1 ORDER BY 1, 2");
+        const QStringList before = TestDb::rowTexts(stored);
+        const QString owner = selectText("SELECT min(participant_key) FROM "
+                                         "vt_meeting_participants WHERE meeting_key = 1 AND "
+                                         "participant_type = 30012");
+        hub->head->cmbList->select(QStringLiteral("1"));
+        QCOMPARE(hub->head->meetingKey, QStringLiteral("1"));
+        boxes->clear();
+        if (tab == QLatin1String("agenda")) {
+            hub->tabWidget->setCurrentWidget(hub->lines);
+            hub->lines->cmbList->select(QStringLiteral("1"));
+            hub->lines->edItemText->setPlainText(QStringLiteral("Изменено"));
+            hub->lines->operateSaving();
+        } else if (tab == QLatin1String("participants")) {
+            hub->tabWidget->setCurrentWidget(hub->participants);
+            hub->participants->cmbList->select(owner);
+            boxes->answerNext(QDialogButtonBox::Yes);
+            hub->participants->operateDeletion();
+        } else if (tab == QLatin1String("ballot")) {
+            hub->tabWidget->setCurrentWidget(hub->ownerVoting);
+            hub->ownerVoting->cmbPersonCode->select(owner);
+            QVERIFY(hub->ownerVoting->sumTable->rowCount() > 0);
+            hub->ownerVoting->sumTable->item(0, PanelOwnerVoiting::FirstVoteColumn + 3)
+                ->setCheckState(Qt::Checked);
+            QTest::mouseClick(hub->ownerVoting->pbOk, Qt::LeftButton);
+        } else {
+            hub->tabWidget->setCurrentWidget(hub->protocol);
+            hub->protocol->cmbList->select(QStringLiteral("1"));
+            hub->protocol->edDecide->setPlainText(QStringLiteral("Изменено"));
+            QTest::mouseClick(hub->protocol->pbOk, Qt::LeftButton);
+        }
+        boxes->poll();
+        QStringList told;
+        for (const SeenDialog &box : qAsConst(boxes->seen))
+            told << box.text;
+        QVERIFY2(told.contains(refusal), qPrintable(told.join('\n')));
+        QCOMPARE(TestDb::rowTexts(stored), before);
+    }
 };
 
 QTEST_MAIN(TestMeetingEndToEnd)
