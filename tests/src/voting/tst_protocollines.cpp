@@ -4,6 +4,7 @@
 #include "heldmeetings.h"
 #include "meetingcodes.h"
 #include "meetingdata.h"
+#include "pagepreview.h"
 #include "panelprotocollines.h"
 #include "qpopcombobox.h"
 #include "qpoplistwidget.h"
@@ -198,6 +199,39 @@ private slots:
                      : QStringList());
         QVERIFY(HeldMeetings::protocolledMeeting(QStringLiteral("1"), &drawnUp));
         QCOMPARE(drawnUp, message.isEmpty() ? QStringLiteral("№ 1 от 20.04.2019") : QString());
+    }
+
+    // A protocol only looked at, on the screen or in the spreadsheet program, leaves the meeting
+    // open; printed or written to a PDF, it is kept.
+    void aProtocolOnlyLookedAtIsNotDrawnUp_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("preview") << "pbPreview" << false << false;
+        QTest::newRow("preview written to a PDF") << "pbPreview" << true << true;
+    }
+
+    void aProtocolOnlyLookedAtIsNotDrawnUp()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, pdf);
+        QFETCH(bool, kept);
+        open(QStringLiteral("1"),
+             QStringLiteral("DELETE FROM vt_protocol_prints WHERE meeting_key = 1;"));
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerRecorder viewer;
+        const WhenShown<PagePreview> preview([](PagePreview *shown) { shown->close(); });
+        const WhenShown<QPrnDialog> dialog([&](QPrnDialog *shown) {
+            shown->lstOptions->setCheckedFlags(pdf ? PrnSavePdf : 0);
+            QTest::mouseClick(shown->findChild<QPushButton *>(button), Qt::LeftButton);
+        });
+        panel->pbPrint->click();
+        QVERIFY(dialog.done());
+        QString drawnUp;
+        QVERIFY(HeldMeetings::protocolledMeeting(QStringLiteral("1"), &drawnUp));
+        QCOMPARE(drawnUp, kept ? QStringLiteral("№ 1 от 20.04.2019") : QString());
     }
 
     void printKeysFollowTheMeeting_data()
