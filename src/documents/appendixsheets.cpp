@@ -137,6 +137,19 @@ public:
             joined.represented << cells.mid(1);
         }
     }
+    // Documents of the person for an owner whose figures stand in another row: they follow her
+    // row's last cell.
+    void addDocuments(const QString &person, const QStringList &documents)
+    {
+        if (person.isEmpty() || documents.isEmpty())
+            return;
+        auto known = m_rowOfPerson.constFind(person);
+        if (known == m_rowOfPerson.constEnd()) {
+            known = m_rowOfPerson.insert(person, m_rows.size());
+            m_rows << Row();
+        }
+        m_rows[*known].documents << documents;
+    }
     QList<QStringList> rows() const
     {
         QList<QStringList> rows;
@@ -146,10 +159,13 @@ public:
                 cells[0] += QStringLiteral("; представитель собственника ")
                     + row.representedNames.join(QStringLiteral(", "));
             const QList<QStringList> entries = row.own + row.represented;
-            for (int column = 0; column < entries.constFirst().size(); ++column) {
+            const int columns = entries.isEmpty() ? 0 : entries.constFirst().size();
+            for (int column = 0; column < columns; ++column) {
                 QStringList texts;
                 for (const QStringList &entry : entries)
                     texts << entry.value(column);
+                if (column == columns - 1)
+                    texts << row.documents;
                 cells << texts.join(QStringLiteral("; "));
             }
             rows << cells;
@@ -164,6 +180,7 @@ private:
         QList<QStringList> own;
         QStringList representedNames;
         QList<QStringList> represented;
+        QStringList documents;
     };
     QList<Row> m_rows;
     QHash<QString, int> m_rowOfPerson;
@@ -416,21 +433,29 @@ void FillAppOwners(const QStandardItemModel *reestr, int appNumber, XmlReport re
             ? QList<QPair<QString, int>>()
             : representingCoOwnerRows(reestr, row, coOwners);
         if (!coOwnerRows.isEmpty()) {
-            // Each co-owner's representation is listed with her, her own document with it.
             QStringList coOwnerNames;
-            for (const auto &coOwner : coOwnerRows) {
+            for (const auto &coOwner : coOwnerRows)
                 coOwnerNames << coOwner.first;
-                listed.add(listedPerson(reestr, coOwner.second, withRepresentatives),
-                           representedCells(reestr, row,
-                                            representation(reestr, row, { coOwner.first }, false)),
-                           modelText(reestr, row, 0));
-            }
             // The owner's other representatives stand beside him, or in a list of their own.
             const Representation others = representation(reestr, row, coOwnerNames, true);
-            if (withRepresentatives && !others.names.isEmpty())
+            const bool othersBeside = withRepresentatives && !others.names.isEmpty();
+            if (othersBeside)
                 listed.add(modelText(reestr, row, ReestrPersonColumn) + QLatin1Char('\n')
                                + others.names.join(QLatin1Char('\n')),
                            representedCells(reestr, row, others));
+            // He is listed once: beside those others, else with the co-owner registered first.
+            // Each co-owner keeps her own document for him in her own row.
+            for (int index = 0; index < coOwnerRows.size(); ++index) {
+                const QString person
+                    = listedPerson(reestr, coOwnerRows.at(index).second, withRepresentatives);
+                const Representation own
+                    = representation(reestr, row, { coOwnerRows.at(index).first }, false);
+                if (index == 0 && !othersBeside)
+                    listed.add(person, representedCells(reestr, row, own),
+                               modelText(reestr, row, 0));
+                else
+                    listed.addDocuments(person, own.documents);
+            }
             continue;
         }
         // Every ballot received is listed: a represented owner's beside whoever took it for him.

@@ -1771,11 +1771,23 @@ void TestProtocolReport::everyListAgreesWithItsLine_data()
                          "birth_date = NULL WHERE person_code = 65;"),
           { "51", "1", "1", "52" },
           {} },
+        // The son, his figures and his own document once, with his mother who registered
+        // first; his father's document in his father's own row.
         { "co-owner parents both representing their son",
           motherForSonSql()
               + representativeSql(101, "Соколов Владимир Анатольевич", "Доверенность 8", 12),
           { "50", "1", "1", "52" },
-          {} },
+          { "App_5_1: Соколов Артём Владимирович", "App_5_1: " + son,
+            "App_5_1: Соколова Мария Ивановна; представитель собственника Соколов Артём "
+            "Владимирович | 8; 8 | 12; 24 | "
+                + mother + "; " + son + "; Свидетельство о рождении II-ОД № 512344",
+            "App_5_1: Соколов Владимир Анатольевич | 8 | 12 | Свидетельство о государственной "
+            "регистрации права 35-АБ № 187109; Доверенность 8",
+            "App_5_2: Соколов Артём Владимирович",
+            "App_5_2: Соколов Артём Владимирович; Соколова Мария Ивановна; Соколов Владимир "
+            "Анатольевич | 8 | 24 | "
+                + son + "; Свидетельство о рождении II-ОД № 512344; Доверенность 8",
+            "App_5_3: Соколов Артём Владимирович" } },
         // Not a co-owner of the premises she represents: she signs for herself in her own row.
         { "owner present representing a neighbour",
           representativeSql(100, "Попова Наталья Сергеевна", "Доверенность 17", 23),
@@ -1913,19 +1925,27 @@ void TestProtocolReport::representativesBesideTheirOwners_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("rows");
+    const QString mother = QString::fromUtf8(motherDocument);
     const QString son = QString::fromUtf8(sonDocument);
+    // The son is named, with his figures and his own document, once: beside the representative
+    // who has a row for him, else with the parent who registered first.
     QTest::newRow("minor represented by his co-owner parent and another")
         << motherForSonSql()
             + representativeSql(101, "Орлова Вера Павловна", "Доверенность № 77", 12)
-        << QStringList { "Соколова Мария Ивановна; представитель собственника Соколов Артём "
-                         "Владимирович | 8; 8 | 12; 24 | ",
+        << QStringList { "Соколов Артём Владимирович", son,
+                         "Соколова Мария Ивановна | 8 | 12 | " + mother
+                             + "; Свидетельство о рождении II-ОД № 512344",
                          "Соколов Артём Владимирович; Орлова Вера Павловна | 8 | 24 | " + son
                              + "; Доверенность № 77" };
     QTest::newRow("co-owner parents both representing their son")
         << motherForSonSql()
             + representativeSql(101, "Соколов Владимир Анатольевич", "Доверенность 8", 12)
-        << QStringList { "Соколова Мария Ивановна; представитель собственника Соколов Артём "
-                         "Владимирович | 8; 8 | 12; 24 | " };
+        << QStringList { "Соколов Артём Владимирович", son,
+                         "Соколова Мария Ивановна; представитель собственника Соколов Артём "
+                         "Владимирович | 8; 8 | 12; 24 | "
+                             + mother + "; " + son + "; Свидетельство о рождении II-ОД № 512344",
+                         "Соколов Владимир Анатольевич | 8 | 12 | Свидетельство о "
+                         "государственной регистрации права 35-АБ № 187109; Доверенность 8" };
 }
 
 void TestProtocolReport::representativesBesideTheirOwners()
