@@ -641,6 +641,8 @@ struct ClauseRead
     // A state of the record is asked and answered that it holds: "Актуален: да".
     bool affirmed = false;
     bool asked = false; // a question mark
+    // Its registration denied, no end named: "переход права не зарегистрирован".
+    bool registrationDenied = false;
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -1027,10 +1029,18 @@ void ClauseReader::readFormerOwner(int at, bool denied)
         for (int after = at + 2; after < m_words.size(); ++after) {
             const Kind kind = m_words.at(after).kind;
             if (kind == Kind::FormerOwner || kind == Kind::MayHaveEnded
-                || kind == Kind::EndOfAnother || namesSomeoneElse(after)) {
+                || kind == Kind::EndOfAnother
+                || (!m_ownerSurname.isEmpty() && namesSomeoneElse(after))) {
                 m_previousApart = true;
                 return;
             }
+        }
+        // "прежний собственник Андреева": the row's owner, or one whom the words are not
+        // compared with, named as the former one.
+        if (at + 2 < m_words.size() && m_words.at(at + 2).name
+            && (m_ownerSurname.isEmpty() || !namesSomeoneElse(at + 2))) {
+            m_read.former = true;
+            return;
         }
     }
     // One the right came from: "приобретено у прежнего собственника".
@@ -1148,6 +1158,11 @@ void ClauseReader::readOwner(int at, bool denied)
     static const QRegularExpression anotherOne(
         QStringLiteral("^(?:(?:друг|ин)(?:ой|ое|ого|ому|им)|теперь|ныне|сейчас)$"));
     m_owner = true;
+    // "собственник?": whether he is the owner is asked.
+    if (m_clause.text.midRef(m_words.at(at).end - m_clause.offset, 1) == QLatin1String("?")) {
+        m_read.mayHaveEnded = true;
+        m_read.hedged = true;
+    }
     // "собственник с 15.05.2021": the right's start.
     m_read.started = m_read.started
         || (saidAt(at + 1, QStringLiteral("с")) && at + 2 < m_words.size()
@@ -1234,6 +1249,7 @@ void ClauseReader::readBasis(int at, bool denied)
         m_read.hedged = true;
     // "право не зарегистрировано": the right itself said not to be.
     m_absent = m_absent || (denied && registered);
+    m_read.registrationDenied = m_read.registrationDenied || (denied && registered);
 }
 
 void ClauseReader::readUnknown(int at)
@@ -1420,6 +1436,13 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     if (place == Place::EndColumn) {
         Says said = Says::Nothing;
         for (const ClauseRead &read : qAsConst(reads)) {
+            // "не зарегистрировано", "переход права не зарегистрирован": the passing or end the
+            // header names has not come.
+            if (read.registrationDenied && (!read.right || read.mayHaveEnded) && !read.endWord
+                && !read.former && !read.someoneElse && !read.asked) {
+                said = qMax(said, Says::Denied);
+                continue;
+            }
             // Another matter's end, or a person's or a thing's, under it may not be the right's
             // ("л.с. закрыт 01.02.2020", "выписан 01.02.2020"); a start told under it
             // ("собственник с 15.05.2021") gainsays the header.

@@ -3480,6 +3480,14 @@ private slots:
         for (const char *end : { "прекращено 15.05.2021 [ипотека]", "прекращено [аренда]" })
             add(besideTheRight, end, inForce);
         add(besideTheRight, "прекращено 15.05.2021 [арест]", doubt);
+        // The state register's column on the passing: a passing not registered is none; the
+        // owner asked or named as the former one with a question.
+        for (const char *none : { "переход права не зарегистрирован", "не зарегистрировано" })
+            add({ "Дата, номер и основание государственной регистрации перехода (прекращения) "
+                  "права" },
+                none, inForce);
+        for (const char *asked : { "собственник? (сменился?)", "прежний собственник Иванов?" })
+            add(besideTheRight, asked, doubt);
         // Words after the owner's name with a comma, as in brackets.
         for (const char *end : { "умер", "умер 01.02.2020", "продал", "бывший собственник" })
             add({ "Собственник, " }, end, notInForce);
