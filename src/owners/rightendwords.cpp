@@ -97,7 +97,8 @@ const QVector<KindWords> &kindWords()
              "|ремонт|капремонт|ук$|ук[иу]$|управляющ|найм|наним|аренд|субаренд|ипотек|залог"
              "|обременени|ограничени|сервитут|запрет|запрещ|доверительн|жил(?:ец|ьц)"
              "|проживани|пребывани|прописк|рассылк|доверенност|показани|парковк|пропуск"
-             "|прибор|месту$|жительств|хозяйственн|оперативн|хоз$|опер$|пользовани|арест)"),
+             "|прибор|месту$|жительств|хозяйственн|оперативн|хоз$|опер$|пользовани|арест"
+             "|контакт|жалоб|претензи|паркинг|провайдер)"),
         kind(Kind::Premises,
              "^(?:квартир|кв$|комнат|помещени|пом$|дом$|дома$|объект|жил|нежил|недвижим|имуществ|"
              "здани"
@@ -693,6 +694,7 @@ private:
     void readWord(int at);
     void readEnd(int at, bool denied);
     void readEndNoun(int at);
+    bool formerMatter(int at);
     void readFormerOwner(int at, bool denied);
     void readPassing(int at, bool denied);
     void readStatus(int at, bool denied);
@@ -954,6 +956,11 @@ void ClauseReader::readEndNoun(int at)
     static const QRegularExpression label(
         QStringLiteral("^(?:дата|даты|номер|срок|основани\\p{L}*|документ\\p{L}*|отметк\\p{L}*"
                        "|сведени\\p{L}*|статус|признак|реквизит\\p{L}*)$"));
+    // "срок действия: до снятия ареста", "до полного погашения": a term that runs to an end
+    // not come.
+    if (saidAt(at - 1, QStringLiteral("до"))
+        || (saidAt(at - 2, QStringLiteral("до")) && kindAt(at - 1, Kind::Unknown)))
+        return;
     // "в связи с отчуждением квартиры": a passing given as the reason.
     if (m_reasonGiven)
         m_read.mayHaveEnded = true;
@@ -1019,10 +1026,24 @@ void ClauseReader::readEnd(int at, bool denied)
         m_read.endOfRight = true;
 }
 
+bool ClauseReader::formerMatter(int at)
+{
+    // "старый номер не действует", "прежний телефон отключен": what is former is a telephone or
+    // another matter, and what ends after it is its own.
+    static const QRegularExpression former(QStringLiteral("^(?:быв|прежн|предыдущ|прошл|стар)"));
+    static const QRegularExpression number(QStringLiteral("^(?:номер|номера|тел)$"));
+    if (!matchAt(at, former) || !(kindAt(at + 1, Kind::OtherMatter) || matchAt(at + 1, number)))
+        return false;
+    m_read.other = true;
+    return true;
+}
+
 void ClauseReader::readFormerOwner(int at, bool denied)
 {
     static const QRegularExpression formerWord(
         QStringLiteral("^(?:быв|прежн|предыдущ|прошл|стар)"));
+    if (formerMatter(at))
+        return;
     // "прежний собственник умер", "прежн. собств. Орлов": the previous owner is a person apart,
     // whose acts and name are his own.
     if (matchAt(at, formerWord) && kindAt(at + 1, Kind::OwnerWord)) {
@@ -1075,11 +1096,16 @@ void ClauseReader::readPassing(int at, bool denied)
     static const QRegularExpression passing(QStringLiteral("^(?:переш|переход)"));
     static const QRegularExpression entered(QStringLiteral("^вступи"));
     const Word &word = m_words.at(at);
-    // "снята с продажи": no sale; "вступил в наследство": the owner's coming.
-    if (at == m_offSale || (saidAt(at - 1, QStringLiteral("в")) && matchAt(at - 2, entered))) {
+    // "снята с продажи": no sale; "вступил в наследство", "в наследство вступила": the owner's
+    // coming.
+    if (at == m_offSale
+        || (saidAt(at - 1, QStringLiteral("в"))
+            && (matchAt(at - 2, entered) || matchAt(at + 1, entered)))) {
         m_acquired = true;
         return;
     }
+    if (formerMatter(at))
+        return;
     // "переход на прямые договоры": a switch to something, not a passing to someone.
     if (passing.match(word.said).hasMatch() && saidAt(at + 1, QStringLiteral("на"))) {
         int next = at + 2;
