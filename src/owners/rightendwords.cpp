@@ -746,6 +746,9 @@ private:
     bool m_relative = false; // a relative who may have taken it: "сыну"
     bool m_acquired = false; // how the owner came by it: "приватизация", "вступил в наследство"
     int m_offSale = -1; // the sale a withdrawal names: "снята с продажи"
+    // The word after "о" where data are said to be none: "нет данных о переходе права",
+    // "сведений о смене собственника нет".
+    int m_noneKnownOf = -1;
     bool m_takerApart = false; // another person named as the taker: "покупатель Петров П.П."
 };
 
@@ -796,6 +799,14 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &
         QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|за|результате)$"));
     for (int at = m_words.size() - 1; at >= 0; --at)
         m_namedFrom[at] = m_namedFrom.at(at + 1) || m_words.at(at).name;
+    static const QRegularExpression data(QStringLiteral("^(?:данн|сведени|информаци)"));
+    for (int at = 0; at + 1 < m_words.size() && m_noneKnownOf < 0; ++at) {
+        if (matchAt(at, data)
+            && (saidAt(at + 1, QStringLiteral("о")) || saidAt(at + 1, QStringLiteral("об")))
+            && (kindAt(at - 1, Kind::Denial)
+                || (at == 0 && kindAt(m_words.size() - 1, Kind::Denial))))
+            m_noneKnownOf = at + 2;
+    }
     for (int at = 0; at < m_words.size(); ++at) {
         const Word &word = m_words.at(at);
         m_reasonGiven = m_reasonGiven || reason.match(word.said).hasMatch();
@@ -1096,6 +1107,9 @@ void ClauseReader::readPassing(int at, bool denied)
     static const QRegularExpression passing(QStringLiteral("^(?:переш|переход)"));
     static const QRegularExpression entered(QStringLiteral("^вступи"));
     const Word &word = m_words.at(at);
+    // "нет данных о переходе права": no passing is known.
+    if (at == m_noneKnownOf)
+        return;
     // "снята с продажи": no sale; "вступил в наследство", "в наследство вступила": the owner's
     // coming.
     if (at == m_offSale
@@ -1366,7 +1380,7 @@ void ClauseReader::settle()
     read.changedOwner = m_changed && m_owner;
     // "права нет", "запись отсутствует": the right itself said not to be, no end named; a
     // right's cell that opens so names no ownership ("Собственности нет").
-    if (m_absent && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
+    if (m_absent && m_noneKnownOf < 0 && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
         && !(m_rightsOwn && m_clause.from == 0))
         read.mayHaveEnded = true;
     // What the previous owner did is his: "прежний собственник продал 12.03.2019".

@@ -3476,12 +3476,17 @@ private slots:
                                     "претензия отозвана 01.02.2020",
                                     "договор на паркинг прекращён",
                                     "договор с провайдером расторгнут 2020",
-                                    "в наследство вступила 06.2020" })
+                                    "в наследство вступила 06.2020",
+                                    "данных о переходе права нет",
+                                    "нет данных о переходе права",
+                                    "сведений о смене собственника нет" })
             add(besideTheRight + QStringList { "Статус собственника" }, matter, inForce);
         add({ "Статус" }, "нет данных о прекращении", inForce);
-        // A change of owner beside another matter, or another owner now: never in force.
-        for (const char *changed : { "член ТСЖ, смена собственника", "собственник теперь Сидоров",
-                                     "член ТСЖ, сменился собственник" })
+        // A change of owner beside another matter, or another owner now, or beside no data of
+        // a passing: never in force.
+        for (const char *changed :
+             { "член ТСЖ, смена собственника", "собственник теперь Сидоров",
+               "член ТСЖ, сменился собственник", "данных о переходе права нет, квартира продана" })
             add(everywhere + moreMatters, changed, notInForce);
         // An end with how it passed under a label on the end.
         for (const char *end : { "прекращение права: дарение", "Прекращение права: ДКП",
