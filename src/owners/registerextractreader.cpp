@@ -1520,11 +1520,26 @@ QString rightKind(const QString &right)
             "(?:\\s+в\\s+праве)?\\s*:?\\s*(?:\\d+\\s*[/\\x{2044}\\x{2215}]\\s*\\d+|[½⅓¼⅔¾])?"
             "\\s*$"),
         wordOptions);
-    const QString first = rightLines(withoutBasis(right)).value(0).remove(named);
+    // A clerk's short forms and a letter missed of the kind: "общ. долевая", "дол.", "совм.",
+    // "собст.", "соб-ть", "собственость".
+    static const QRegularExpression shortKind(
+        QStringLiteral("(?<!\\p{L})(?:(общ)\\.|(дол)\\.|(совм)\\.|собст\\.|соб-ть(?!\\p{L})"
+                       "|собственост\\p{L}*)"),
+        wordOptions);
+    QString first = rightLines(withoutBasis(right)).value(0).remove(named);
+    QRegularExpressionMatch found = shortKind.match(first);
+    for (int from = 0; found.hasMatch(); found = shortKind.match(first, from)) {
+        const QString written = !found.captured(1).isEmpty() ? QStringLiteral("общая")
+            : !found.captured(2).isEmpty()                   ? QStringLiteral("долевая")
+            : !found.captured(3).isEmpty() ? QStringLiteral("совместная")
+                                           : QStringLiteral("собственность");
+        first.replace(found.capturedStart(), found.capturedLength(), written);
+        from = found.capturedStart() + written.size();
+    }
     // The words before the first detail, found once: a long line is read through only once.
     const int detail = details.match(first).capturedStart();
     const QString kind = (detail < 0 ? first : first.left(detail)).simplified().toLower();
-    const QRegularExpressionMatch found = owned.match(kind);
+    found = owned.match(kind);
     if (!found.hasMatch()) {
         return shareAlone.match(rightLines(withoutBasis(right)).value(0)).hasMatch()
             ? QStringLiteral("общая долевая собственность")

@@ -97,7 +97,8 @@ const QVector<KindWords> &kindWords()
              "|ремонт|капремонт|ук$|ук[иу]$|управляющ|найм|наним|аренд|субаренд|ипотек|залог"
              "|обременени|ограничени|сервитут|запрет|запрещ|доверительн|жил(?:ец|ьц)"
              "|проживани|пребывани|прописк|рассылк|доверенност|показани|парковк|пропуск"
-             "|прибор|месту$|жительств|хозяйственн|оперативн|хоз$|опер$|пользовани|арест)"),
+             "|прибор|месту$|жительств|хозяйственн|оперативн|хоз$|опер$|пользовани|арест"
+             "|контакт|жалоб|претензи|паркинг|провайдер)"),
         kind(Kind::Premises,
              "^(?:квартир|кв$|комнат|помещени|пом$|дом$|дома$|объект|жил|нежил|недвижим|имуществ|"
              "здани"
@@ -641,6 +642,8 @@ struct ClauseRead
     // A state of the record is asked and answered that it holds: "Актуален: да".
     bool affirmed = false;
     bool asked = false; // a question mark
+    // Its registration denied, no end named: "переход права не зарегистрирован".
+    bool registrationDenied = false;
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -691,6 +694,7 @@ private:
     void readWord(int at);
     void readEnd(int at, bool denied);
     void readEndNoun(int at);
+    bool formerMatter(int at);
     void readFormerOwner(int at, bool denied);
     void readPassing(int at, bool denied);
     void readStatus(int at, bool denied);
@@ -742,6 +746,9 @@ private:
     bool m_relative = false; // a relative who may have taken it: "сыну"
     bool m_acquired = false; // how the owner came by it: "приватизация", "вступил в наследство"
     int m_offSale = -1; // the sale a withdrawal names: "снята с продажи"
+    // The word after "о" where data are said to be none: "нет данных о переходе права",
+    // "сведений о смене собственника нет".
+    int m_noneKnownOf = -1;
     bool m_takerApart = false; // another person named as the taker: "покупатель Петров П.П."
 };
 
@@ -792,6 +799,14 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &
         QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|за|результате)$"));
     for (int at = m_words.size() - 1; at >= 0; --at)
         m_namedFrom[at] = m_namedFrom.at(at + 1) || m_words.at(at).name;
+    static const QRegularExpression data(QStringLiteral("^(?:данн|сведени|информаци)"));
+    for (int at = 0; at + 1 < m_words.size() && m_noneKnownOf < 0; ++at) {
+        if (matchAt(at, data)
+            && (saidAt(at + 1, QStringLiteral("о")) || saidAt(at + 1, QStringLiteral("об")))
+            && (kindAt(at - 1, Kind::Denial)
+                || (at == 0 && kindAt(m_words.size() - 1, Kind::Denial))))
+            m_noneKnownOf = at + 2;
+    }
     for (int at = 0; at < m_words.size(); ++at) {
         const Word &word = m_words.at(at);
         m_reasonGiven = m_reasonGiven || reason.match(word.said).hasMatch();
@@ -952,6 +967,11 @@ void ClauseReader::readEndNoun(int at)
     static const QRegularExpression label(
         QStringLiteral("^(?:дата|даты|номер|срок|основани\\p{L}*|документ\\p{L}*|отметк\\p{L}*"
                        "|сведени\\p{L}*|статус|признак|реквизит\\p{L}*)$"));
+    // "срок действия: до снятия ареста", "до полного погашения": a term that runs to an end
+    // not come.
+    if (saidAt(at - 1, QStringLiteral("до"))
+        || (saidAt(at - 2, QStringLiteral("до")) && kindAt(at - 1, Kind::Unknown)))
+        return;
     // "в связи с отчуждением квартиры": a passing given as the reason.
     if (m_reasonGiven)
         m_read.mayHaveEnded = true;
@@ -1017,20 +1037,42 @@ void ClauseReader::readEnd(int at, bool denied)
         m_read.endOfRight = true;
 }
 
+bool ClauseReader::formerMatter(int at)
+{
+    // "старый номер не действует", "прежний телефон отключен": what is former is a telephone or
+    // another matter, and what ends after it is its own.
+    static const QRegularExpression former(QStringLiteral("^(?:быв|прежн|предыдущ|прошл|стар)"));
+    static const QRegularExpression number(QStringLiteral("^(?:номер|номера|тел)$"));
+    if (!matchAt(at, former) || !(kindAt(at + 1, Kind::OtherMatter) || matchAt(at + 1, number)))
+        return false;
+    m_read.other = true;
+    return true;
+}
+
 void ClauseReader::readFormerOwner(int at, bool denied)
 {
     static const QRegularExpression formerWord(
         QStringLiteral("^(?:быв|прежн|предыдущ|прошл|стар)"));
+    if (formerMatter(at))
+        return;
     // "прежний собственник умер", "прежн. собств. Орлов": the previous owner is a person apart,
     // whose acts and name are his own.
     if (matchAt(at, formerWord) && kindAt(at + 1, Kind::OwnerWord)) {
         for (int after = at + 2; after < m_words.size(); ++after) {
             const Kind kind = m_words.at(after).kind;
             if (kind == Kind::FormerOwner || kind == Kind::MayHaveEnded
-                || kind == Kind::EndOfAnother || namesSomeoneElse(after)) {
+                || kind == Kind::EndOfAnother
+                || (!m_ownerSurname.isEmpty() && namesSomeoneElse(after))) {
                 m_previousApart = true;
                 return;
             }
+        }
+        // "прежний собственник Андреева": the row's owner, or one whom the words are not
+        // compared with, named as the former one.
+        if (at + 2 < m_words.size() && m_words.at(at + 2).name
+            && (m_ownerSurname.isEmpty() || !namesSomeoneElse(at + 2))) {
+            m_read.former = true;
+            return;
         }
     }
     // One the right came from: "приобретено у прежнего собственника".
@@ -1065,11 +1107,19 @@ void ClauseReader::readPassing(int at, bool denied)
     static const QRegularExpression passing(QStringLiteral("^(?:переш|переход)"));
     static const QRegularExpression entered(QStringLiteral("^вступи"));
     const Word &word = m_words.at(at);
-    // "снята с продажи": no sale; "вступил в наследство": the owner's coming.
-    if (at == m_offSale || (saidAt(at - 1, QStringLiteral("в")) && matchAt(at - 2, entered))) {
+    // "нет данных о переходе права": no passing is known.
+    if (at == m_noneKnownOf)
+        return;
+    // "снята с продажи": no sale; "вступил в наследство", "в наследство вступила": the owner's
+    // coming.
+    if (at == m_offSale
+        || (saidAt(at - 1, QStringLiteral("в"))
+            && (matchAt(at - 2, entered) || matchAt(at + 1, entered)))) {
         m_acquired = true;
         return;
     }
+    if (formerMatter(at))
+        return;
     // "переход на прямые договоры": a switch to something, not a passing to someone.
     if (passing.match(word.said).hasMatch() && saidAt(at + 1, QStringLiteral("на"))) {
         int next = at + 2;
@@ -1148,6 +1198,11 @@ void ClauseReader::readOwner(int at, bool denied)
     static const QRegularExpression anotherOne(
         QStringLiteral("^(?:(?:друг|ин)(?:ой|ое|ого|ому|им)|теперь|ныне|сейчас)$"));
     m_owner = true;
+    // "собственник?": whether he is the owner is asked.
+    if (m_clause.text.midRef(m_words.at(at).end - m_clause.offset, 1) == QLatin1String("?")) {
+        m_read.mayHaveEnded = true;
+        m_read.hedged = true;
+    }
     // "собственник с 15.05.2021": the right's start.
     m_read.started = m_read.started
         || (saidAt(at + 1, QStringLiteral("с")) && at + 2 < m_words.size()
@@ -1234,6 +1289,7 @@ void ClauseReader::readBasis(int at, bool denied)
         m_read.hedged = true;
     // "право не зарегистрировано": the right itself said not to be.
     m_absent = m_absent || (denied && registered);
+    m_read.registrationDenied = m_read.registrationDenied || (denied && registered);
 }
 
 void ClauseReader::readUnknown(int at)
@@ -1324,7 +1380,7 @@ void ClauseReader::settle()
     read.changedOwner = m_changed && m_owner;
     // "права нет", "запись отсутствует": the right itself said not to be, no end named; a
     // right's cell that opens so names no ownership ("Собственности нет").
-    if (m_absent && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
+    if (m_absent && m_noneKnownOf < 0 && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
         && !(m_rightsOwn && m_clause.from == 0))
         read.mayHaveEnded = true;
     // What the previous owner did is his: "прежний собственник продал 12.03.2019".
@@ -1420,6 +1476,13 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     if (place == Place::EndColumn) {
         Says said = Says::Nothing;
         for (const ClauseRead &read : qAsConst(reads)) {
+            // "не зарегистрировано", "переход права не зарегистрирован": the passing or end the
+            // header names has not come.
+            if (read.registrationDenied && (!read.right || read.mayHaveEnded) && !read.endWord
+                && !read.former && !read.someoneElse && !read.asked) {
+                said = qMax(said, Says::Denied);
+                continue;
+            }
             // Another matter's end, or a person's or a thing's, under it may not be the right's
             // ("л.с. закрыт 01.02.2020", "выписан 01.02.2020"); a start told under it
             // ("собственник с 15.05.2021") gainsays the header.

@@ -3398,7 +3398,10 @@ private slots:
                "Ипотека, срок действия с 28.10.2016 по 20.02.2019",
                "Ипотека в силу договора, погашена 23.07.2015",
                "Ипотека (запись погашена 23.07.2015)", "Аренда (прекращена 01.02.2020)",
-               "ипотека Сбербанк, закрыта 2022", "ипотека, снята 01.02.2020" })
+               "ипотека Сбербанк, закрыта 2022", "ипотека, снята 01.02.2020",
+               "Арест, № 35:1-35/055/2023-7 от 27.03.2023, срок действия: до снятия ареста",
+               "Ипотека в силу закона, срок действия: до полного погашения обязательства",
+               "Запрещение регистрации, срок: до отмены запрета" })
             add(besideTheRight + encumbranceColumns + otherMatters, encumbrance, inForce);
         // Under an encumbrance's or another matter's header, the record named alone is the
         // column's.
@@ -3465,12 +3468,25 @@ private slots:
                                     "вступила в наследство 01.02.2020",
                                     "ипотека Сбербанк, закрыта 2022",
                                     "собственник, но не проживает",
-                                    "Статус: нет данных о прекращении" })
+                                    "Статус: нет данных о прекращении",
+                                    "старый номер не действует",
+                                    "прежний номер отключен",
+                                    "прежний телефон отключен 01.02.2020",
+                                    "жалоба на шум — снята",
+                                    "претензия отозвана 01.02.2020",
+                                    "договор на паркинг прекращён",
+                                    "договор с провайдером расторгнут 2020",
+                                    "в наследство вступила 06.2020",
+                                    "данных о переходе права нет",
+                                    "нет данных о переходе права",
+                                    "сведений о смене собственника нет" })
             add(besideTheRight + QStringList { "Статус собственника" }, matter, inForce);
         add({ "Статус" }, "нет данных о прекращении", inForce);
-        // A change of owner beside another matter, or another owner now: never in force.
-        for (const char *changed : { "член ТСЖ, смена собственника", "собственник теперь Сидоров",
-                                     "член ТСЖ, сменился собственник" })
+        // A change of owner beside another matter, or another owner now, or beside no data of
+        // a passing: never in force.
+        for (const char *changed :
+             { "член ТСЖ, смена собственника", "собственник теперь Сидоров",
+               "член ТСЖ, сменился собственник", "данных о переходе права нет, квартира продана" })
             add(everywhere + moreMatters, changed, notInForce);
         // An end with how it passed under a label on the end.
         for (const char *end : { "прекращение права: дарение", "Прекращение права: ДКП",
@@ -3480,6 +3496,14 @@ private slots:
         for (const char *end : { "прекращено 15.05.2021 [ипотека]", "прекращено [аренда]" })
             add(besideTheRight, end, inForce);
         add(besideTheRight, "прекращено 15.05.2021 [арест]", doubt);
+        // The state register's column on the passing: a passing not registered is none; the
+        // owner asked or named as the former one with a question.
+        for (const char *none : { "переход права не зарегистрирован", "не зарегистрировано" })
+            add({ "Дата, номер и основание государственной регистрации перехода (прекращения) "
+                  "права" },
+                none, inForce);
+        for (const char *asked : { "собственник? (сменился?)", "прежний собственник Иванов?" })
+            add(besideTheRight, asked, doubt);
         // Words after the owner's name with a comma, as in brackets.
         for (const char *end : { "умер", "умер 01.02.2020", "продал", "бывший собственник" })
             add({ "Собственник, " }, end, notInForce);
