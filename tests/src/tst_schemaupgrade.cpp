@@ -967,6 +967,66 @@ private slots:
                 > 0);
     }
 
+    // The superuser ran the last release's script on the tables of a dedicated owner: the owner
+    // may neither hand the table of kept numbers over nor give rights on it, and is told to start
+    // the program once as the superuser, who brings the database up for all.
+    void aTableOfKeptNumbersTheSuperuserMadeNamesHim_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no right on it")
+            << QString()
+            << QStringLiteral("База данных «vt_demo» не прочитана: у пользователя «vt_keeper» нет "
+                              "прав на таблицы vt_schema_version и vt_meeting_ballots");
+        QTest::newRow("rights it may not give on")
+            << QStringLiteral("GRANT ALL ON vt_meeting_ballots TO vt_keeper")
+            << QStringLiteral("Пользователь «vt_keeper» не может выдать на новые таблицы права, "
+                              "которые есть на таблицу участников собраний у пользователей: "
+                              "vt_operator.");
+    }
+    void aTableOfKeptNumbersTheSuperuserMadeNamesHim()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QFETCH(QString, setup);
+        QFETCH(QString, said);
+        QVERIFY(makePreviousDatabase());
+        QVERIFY(giveTablesTo(QStringLiteral("vt_keeper")));
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                 QString::fromUtf8(TestFiles::read(TestDb::sourcePath(
+                                     QStringLiteral("tests/db/last/upgrade_main.sql"))))
+                                     + setup));
+        const State before = state();
+
+        const ProgramRun::Result run = startProgram(QStringLiteral("vt_keeper"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        const QString seen = run.seen.join(QLatin1Char('\n'));
+        for (const QString &words :
+             { said,
+               QStringLiteral("Запустите программу один раз под пользователем «postgres», "
+                              "создавшим таблицу vt_meeting_ballots, или под суперпользователем "
+                              "сервера") })
+            QVERIFY2(seen.contains(words), qPrintable(seen));
+        const State after = state(before.tables);
+        QCOMPARE(after.schema, before.schema);
+        QCOMPARE(after.rows, before.rows);
+
+        const ProgramRun::Result told = startProgram();
+        QVERIFY(told.finished);
+        QCOMPARE(told.exitCode, 0);
+        for (const QString login : { QStringLiteral("vt_keeper"), QStringLiteral("vt_operator") }) {
+            const ProgramRun::Result again = startProgram(login);
+            QVERIFY(again.finished);
+            QCOMPARE(again.seen, QStringList { QStringLiteral("main window") });
+            QCOMPARE(again.exitCode, 0);
+        }
+        QCOMPARE(m_server.value(QStringLiteral("vt_demo"),
+                                QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename "
+                                               "= 'vt_meeting_ballots'")),
+                 QStringLiteral("vt_keeper"));
+    }
+
     // A server open for reading only, or one that drops the connection during the update, is
     // told as such, not as a login lacking rights; rights that do not pass to the new tables
     // (an event trigger takes them back here) name the login to run it. Nothing changes.
