@@ -587,6 +587,37 @@ QStringList loginsOf(const QSqlDatabase &db, const QString &role)
     return logins;
 }
 
+// A table the update relies on that a login other than the tables' owner made and this login
+// may not act for (the last release's script run by the superuser, say): neither the owner nor
+// this login can hand it over or give rights on it, its maker can. Its maker and the table; empty
+// when there is none.
+QPair<QString, QString> strayTable(const QSqlDatabase &db)
+{
+    QStringList tables;
+    for (const QString &table : { markTable, ballotsTable, givenKeysTable })
+        tables << QStringLiteral("to_regclass(%1)").arg(sqlQuoted(schemaPrefix + table));
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT pg_get_userbyid(C.relowner), C.relname FROM pg_class "
+                                   "C WHERE C.oid IN (%1) AND C.relowner <> (SELECT relowner "
+                                   "FROM pg_class WHERE oid = to_regclass(%2)) AND NOT "
+                                   "pg_has_role(C.relowner, 'USAGE') ORDER BY C.relname")
+                        .arg(tables.join(QStringLiteral(", ")),
+                             sqlQuoted(schemaPrefix + participantsTable)))
+        || !query.next())
+        return {};
+    return { query.value(0).toString(), query.value(1).toString() };
+}
+
+// Whether the login owns the program's tables, itself or as a member of the owning group.
+bool actsAsTablesOwner(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT pg_has_role(relowner, 'USAGE') FROM pg_class WHERE "
+                                     "oid = to_regclass(%1)")
+                          .arg(sqlQuoted(schemaPrefix + participantsTable)))
+        && query.next() && query.value(0).toBool();
+}
+
 // The owner of the tables in words, as the one asked for rights: a login, or the logins of a
 // group.
 QString tablesOwnerNamed(const QSqlDatabase &db)
@@ -621,28 +652,17 @@ QString serverStateReason(const QSqlDatabase &db, const QSqlError &error)
     return QString();
 }
 
-// Why the database's version or catalogue could not be read, in words where they can be found.
-QString unreadReason(const QSqlDatabase &db, const QSqlError &error)
-{
-    if (isSqlite(db))
-        return failureText(error);
-    const QString state = serverStateReason(db, error);
-    if (!state.isEmpty())
-        return state;
-    // insufficient_privilege: the tables an earlier update made were not given to this login.
-    if (error.nativeErrorCode() != QLatin1String("42501"))
-        return failureText(error);
-    return tr("у пользователя «%1» нет прав на таблицы %2 и %3 (%4).\nПопросите %5 выдать "
-              "пользователю «%1» права на них, как на остальные таблицы программы.")
-        .arg(db.userName(), markTable, ballotsTable, failureText(error), tablesOwnerNamed(db));
-}
-
 // Who should bring the database up, in words.
 QString whoShouldBringItUp(const QSqlDatabase &db)
 {
     const QString owner = tablesOwner(db);
     const QString what = tr("программа дополнит базу сама и выдаст каждому пользователю на новые "
                             "таблицы те же права, что у него есть на таблицу участников собраний.");
+    const QPair<QString, QString> stray = strayTable(db);
+    if (!stray.first.isEmpty())
+        return tr("Запустите программу один раз под пользователем «%1», создавшим таблицу %2, "
+                  "или под суперпользователем сервера: %3")
+            .arg(stray.first, stray.second, what);
     const QStringList logins = owner.isEmpty() ? QStringList() : loginsOf(db, owner);
     if (!logins.isEmpty() && logins != QStringList { owner })
         return tr("Запустите программу один раз под одним из пользователей группы «%1», которой "
@@ -656,6 +676,28 @@ QString whoShouldBringItUp(const QSqlDatabase &db)
     return tr("Запустите программу один раз под пользователем «%1», владельцем таблиц базы «%2», "
               "или под другим, которому разрешено создавать в ней таблицы и индексы: %3")
         .arg(owner, databaseTitle(db), what);
+}
+
+// Why the database's version or catalogue could not be read, in words where they can be found.
+QString unreadReason(const QSqlDatabase &db, const QSqlError &error)
+{
+    if (isSqlite(db))
+        return failureText(error);
+    const QString state = serverStateReason(db, error);
+    if (!state.isEmpty())
+        return state;
+    // insufficient_privilege: the tables an earlier update made were not given to this login.
+    if (error.nativeErrorCode() != QLatin1String("42501"))
+        return failureText(error);
+    const QString lacking = tr("у пользователя «%1» нет прав на таблицы %2 и %3 (%4).\n")
+                                .arg(db.userName(), markTable, ballotsTable, failureText(error));
+    // The owner would be asked to give rights to himself.
+    if (actsAsTablesOwner(db))
+        return lacking + whoShouldBringItUp(db);
+    return lacking
+        + tr("Попросите %1 выдать пользователю «%2» права на них, как на остальные таблицы "
+             "программы.")
+              .arg(tablesOwnerNamed(db), db.userName());
 }
 
 // Why the steps were not made, and what the user does about it.

@@ -817,36 +817,63 @@ private slots:
     // his rights through PUBLIC, gives him every right on them with the right to give it on,
     // read from his rights on the others, default or granted. Afterwards the owner gives a new
     // operator his rights as always, and that operator starts and works on every table; a login
-    // that may give its rights on keeps that on the new tables.
+    // that may give its rights on keeps that on the new tables. Tables of a group are given on by
+    // a member of it, as himself.
     void theOwnerGivesRightsOnTheNewTablesAfterAnUpdate_data()
     {
         QTest::addColumn<QString>("login");
         QTest::addColumn<bool>("ownersDefaultRights");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("newTablesOwner");
+        // The tables' owner, and the login that gives the new operator his rights.
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("granter");
         const QString deputy = QStringLiteral(
             "DROP ROLE IF EXISTS vt_deputy; CREATE ROLE vt_deputy LOGIN; GRANT SELECT ON ALL "
             "TABLES IN SCHEMA public TO vt_deputy WITH GRANT OPTION;");
         QTest::newRow("the superuser")
-            << QStringLiteral("postgres") << false << deputy << QStringLiteral("vt_keeper");
-        QTest::newRow("an administrator who owns nothing") << QStringLiteral("vt_admin") << false
-                                                           << deputy
-                + QStringLiteral("DROP ROLE IF EXISTS vt_admin; CREATE ROLE vt_admin LOGIN; GRANT "
-                                 "CREATE ON SCHEMA public TO vt_admin; GRANT SELECT, INSERT, "
-                                 "UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO vt_admin")
-                                                           << QStringLiteral("vt_admin");
-        QTest::newRow("an operator through PUBLIC") << QStringLiteral("vt_everyone") << false
-                                                    << deputy
+            << QStringLiteral("postgres") << false << deputy << QStringLiteral("vt_keeper")
+            << QStringLiteral("vt_keeper") << QStringLiteral("vt_keeper");
+        const QString admin = QStringLiteral(
+            "DROP ROLE IF EXISTS vt_admin; CREATE ROLE vt_admin LOGIN; GRANT CREATE ON SCHEMA "
+            "public TO vt_admin; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA "
+            "public TO vt_admin");
+        QTest::newRow("an administrator who owns nothing")
+            << QStringLiteral("vt_admin") << false << deputy + admin << QStringLiteral("vt_admin")
+            << QStringLiteral("vt_keeper") << QStringLiteral("vt_keeper");
+        QTest::newRow("an operator through PUBLIC")
+            << QStringLiteral("vt_everyone") << false
+            << deputy
                 + QStringLiteral("DROP ROLE IF EXISTS vt_everyone; CREATE ROLE vt_everyone LOGIN; "
                                  "GRANT CREATE ON SCHEMA public TO PUBLIC; GRANT SELECT, INSERT, "
                                  "UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO PUBLIC")
-                                                    << QStringLiteral("vt_everyone");
+            << QStringLiteral("vt_everyone") << QStringLiteral("vt_keeper")
+            << QStringLiteral("vt_keeper");
         QTest::newRow("an administrator, the owner's default rights")
             << QStringLiteral("vt_admin") << true
             << QStringLiteral("DROP ROLE IF EXISTS vt_admin; CREATE ROLE vt_admin LOGIN IN ROLE "
                               "pg_read_all_data, pg_write_all_data; GRANT CREATE ON SCHEMA public "
                               "TO vt_admin")
-            << QStringLiteral("vt_admin");
+            << QStringLiteral("vt_admin") << QStringLiteral("vt_keeper")
+            << QStringLiteral("vt_keeper");
+        // A member of the owning group gives the rights as himself.
+        QTest::newRow("the superuser, the tables of a group")
+            << QStringLiteral("postgres") << false << deputy << QStringLiteral("vt_owners")
+            << QStringLiteral("vt_owners") << QStringLiteral("vt_alice");
+        QTest::newRow("an administrator, the tables of a group")
+            << QStringLiteral("vt_admin") << false << deputy + admin << QStringLiteral("vt_admin")
+            << QStringLiteral("vt_owners") << QStringLiteral("vt_alice");
+        QTest::newRow("a member of the owning group, another member giving")
+            << QStringLiteral("vt_bob") << false << deputy << QStringLiteral("vt_owners")
+            << QStringLiteral("vt_owners") << QStringLiteral("vt_alice");
+        QTest::newRow("an operator who may give his rights on")
+            << QStringLiteral("vt_deputy") << false
+            << QStringLiteral("DROP ROLE IF EXISTS vt_deputy; CREATE ROLE vt_deputy LOGIN; GRANT "
+                              "CREATE ON SCHEMA public TO vt_deputy; GRANT SELECT, INSERT, "
+                              "UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO vt_deputy WITH "
+                              "GRANT OPTION;")
+            << QStringLiteral("vt_deputy") << QStringLiteral("vt_keeper")
+            << QStringLiteral("vt_keeper");
     }
     void theOwnerGivesRightsOnTheNewTablesAfterAnUpdate()
     {
@@ -856,8 +883,10 @@ private slots:
         QFETCH(bool, ownersDefaultRights);
         QFETCH(QString, setup);
         QFETCH(QString, newTablesOwner);
+        QFETCH(QString, owner);
+        QFETCH(QString, granter);
         QVERIFY(makePreviousDatabase(QString(), false, ownersDefaultRights));
-        QVERIFY(giveTablesTo(QStringLiteral("vt_keeper")));
+        QVERIFY(giveTablesTo(owner));
         QVERIFY(m_server.execute(QStringLiteral("vt_demo"), setup));
 
         const ProgramRun::Result run = startProgram(login);
@@ -887,8 +916,9 @@ private slots:
         QVERIFY(m_server.execute(
             QStringLiteral("vt_demo"),
             QStringLiteral("DROP ROLE IF EXISTS vt_newcomer; CREATE ROLE vt_newcomer LOGIN; SET "
-                           "ROLE vt_keeper; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN "
-                           "SCHEMA public TO vt_newcomer; RESET ROLE")));
+                           "ROLE %1; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN "
+                           "SCHEMA public TO vt_newcomer; RESET ROLE")
+                .arg(granter)));
         QCOMPARE(
             m_server.value(
                 QStringLiteral("vt_demo"),
@@ -980,6 +1010,66 @@ private slots:
                                           "meeting_key = 2"))
                     .toInt()
                 > 0);
+    }
+
+    // The superuser ran the last release's script on the tables of a dedicated owner: the owner
+    // may neither hand the table of kept numbers over nor give rights on it, and is told to start
+    // the program once as the superuser, who brings the database up for all.
+    void aTableOfKeptNumbersTheSuperuserMadeNamesHim_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no right on it")
+            << QString()
+            << QStringLiteral("База данных «vt_demo» не прочитана: у пользователя «vt_keeper» нет "
+                              "прав на таблицы vt_schema_version и vt_meeting_ballots");
+        QTest::newRow("rights it may not give on")
+            << QStringLiteral("GRANT ALL ON vt_meeting_ballots TO vt_keeper")
+            << QStringLiteral("Пользователь «vt_keeper» не может выдать на новые таблицы права, "
+                              "которые есть на таблицу участников собраний у пользователей: "
+                              "vt_operator.");
+    }
+    void aTableOfKeptNumbersTheSuperuserMadeNamesHim()
+    {
+        if (!TestDb::onServer())
+            QSKIP("rights of a server's logins");
+        QFETCH(QString, setup);
+        QFETCH(QString, said);
+        QVERIFY(makePreviousDatabase());
+        QVERIFY(giveTablesTo(QStringLiteral("vt_keeper")));
+        QVERIFY(m_server.execute(QStringLiteral("vt_demo"),
+                                 QString::fromUtf8(TestFiles::read(TestDb::sourcePath(
+                                     QStringLiteral("tests/db/last/upgrade_main.sql"))))
+                                     + setup));
+        const State before = state();
+
+        const ProgramRun::Result run = startProgram(QStringLiteral("vt_keeper"));
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        const QString seen = run.seen.join(QLatin1Char('\n'));
+        for (const QString &words :
+             { said,
+               QStringLiteral("Запустите программу один раз под пользователем «postgres», "
+                              "создавшим таблицу vt_meeting_ballots, или под суперпользователем "
+                              "сервера") })
+            QVERIFY2(seen.contains(words), qPrintable(seen));
+        const State after = state(before.tables);
+        QCOMPARE(after.schema, before.schema);
+        QCOMPARE(after.rows, before.rows);
+
+        const ProgramRun::Result told = startProgram();
+        QVERIFY(told.finished);
+        QCOMPARE(told.exitCode, 0);
+        for (const QString login : { QStringLiteral("vt_keeper"), QStringLiteral("vt_operator") }) {
+            const ProgramRun::Result again = startProgram(login);
+            QVERIFY(again.finished);
+            QCOMPARE(again.seen, QStringList { QStringLiteral("main window") });
+            QCOMPARE(again.exitCode, 0);
+        }
+        QCOMPARE(m_server.value(QStringLiteral("vt_demo"),
+                                QStringLiteral("SELECT tableowner FROM pg_tables WHERE tablename "
+                                               "= 'vt_meeting_ballots'")),
+                 QStringLiteral("vt_keeper"));
     }
 
     // A server open for reading only, or one that drops the connection during the update, is

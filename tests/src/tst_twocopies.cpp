@@ -1608,6 +1608,21 @@ private slots:
                    panel->edPhone->setText(typed);
                    return EditedRow { panel, [panel] { return panel->edPhone->text(); } };
                });
+        QTest::newRow("a contract")
+            << "firms"
+            << "House_Management_Contracts"
+            << "Contract_Code"
+            << "1" << RowEdit([typed] {
+                   auto *panel = new PanelContracts(nullptr, QString(), false);
+                   if (!showActive(panel) || !deferredStartDone(panel))
+                       return EditedRow();
+                   panel->firmCode = QStringLiteral("1");
+                   panel->operateClearing(true);
+                   panel->cmbHouse->select(QStringLiteral("1"));
+                   panel->cmbList->select(QStringLiteral("1"));
+                   panel->edContractNumber->setText(typed);
+                   return EditedRow { panel, [panel] { return panel->edContractNumber->text(); } };
+               });
         QTest::newRow("an owner")
             << "owners"
             << "vt_owners"
@@ -1731,6 +1746,9 @@ private slots:
             { "np_Persons", { "Second_Name, First_Name", "'Новиков', 'Пётр'" } },
             { "Simple_Lists", { "Simple_List_Type_Key, Simple_List_Name", "1, 'Новая'" } },
             { "Firms", { "Firm_Name", "'ООО \"Новая\"'" } },
+            { "House_Management_Contracts",
+              { "House_Code, Management_Reason, Contract_Start_Date, Contract_End_Date",
+                "2, 'Решение собрания', '2030-01-01', '2030-12-31'" } },
             { "vt_owners",
               { "person_code, account_code, ownership_date, archive", "1, 101, '2016-06-06', 0" } },
             { "vt_meetings", { "house_code, meeting_number, meeting_date", "3, 9, '2125-01-01'" } },
