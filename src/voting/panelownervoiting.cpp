@@ -304,11 +304,11 @@ QString PanelOwnerVoiting::refusalOf(const QPopComboBox *combo, const QString &t
     if (!absent.isEmpty())
         reasons << absent.join(QLatin1Char('\n'))
                 + tr(": собственник зарегистрирован на собрании отсутствующим. Чтобы ввести его "
-                     "голоса, отметьте его присутствующим на вкладке \"Участники собрания\".");
+                     "голоса, отметьте его присутствующим на вкладке \"Участники\".");
     if (!unregistered.isEmpty())
         reasons << unregistered.join(QLatin1Char('\n'))
                 + tr(": собственник не зарегистрирован на собрании. Чтобы ввести его голоса, "
-                     "зарегистрируйте его на вкладке \"Участники собрания\".");
+                     "зарегистрируйте его на вкладке \"Участники\".");
     if (!archived.isEmpty())
         reasons << archived.join(QLatin1Char('\n'))
                 + tr(": собственник не зарегистрирован на собрании, а его право собственности с "
