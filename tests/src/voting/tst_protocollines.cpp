@@ -489,6 +489,16 @@ private slots:
             << true;
         QTest::newRow("a simple majority's rule under another")
             << "Тип принятия решения: простым большинством голосов." << true;
+
+        // A line the user broke in two is judged whole.
+        const auto broken = [](QString text) {
+            return text.replace(QStringLiteral(" из "), QStringLiteral("\nиз "))
+                .replace(QStringLiteral("; 60"), QStringLiteral(";\n60"));
+        };
+        QTest::newRow("the result now, its tally broken") << broken(resultNow) << false;
+        QTest::newRow("an earlier result, its tally broken") << broken(before) << true;
+        QTest::newRow("an earlier tally broken, alone")
+            << broken(before.section(QStringLiteral(". "), 0, 0) + ".") << true;
     }
 
     void decisionsAreJudgedByTheResultsCopiedIntoThem()
@@ -514,6 +524,11 @@ private slots:
             << "Тип принятия решения: простым большинством голосов." << false;
         QTest::newRow("the rule and an earlier outcome")
             << "Тип принятия решения: простым большинством голосов.\n" + outcomeBefore << true;
+        const auto broken = [](QString text) { return text.replace(", что", ",\nчто"); };
+        QTest::newRow("an earlier outcome broken in two")
+            << "Утвердить.\n" + broken(outcomeBefore) << true;
+        QTest::newRow("the outcome now broken in two")
+            << "Утвердить.\n" + broken(simpleResultNow.section('\n', 1)) << false;
     }
 
     void aSimpleMajoritysLinesAreJudgedAlone()
@@ -537,6 +552,8 @@ private slots:
                                            << "Утвердить отчёт.\n%1";
         QTest::newRow("the rule alone") << "{rule} Утвердить отчёт."
                                         << "%1 Утвердить отчёт.";
+        QTest::newRow("its tally broken in two") << "Утвердить отчёт.\n{broken}\nПоручить."
+                                                 << "Утвердить отчёт.\n%1\nПоручить.";
         QTest::newRow("none copied") << "Утвердить отчёт."
                                      << "Утвердить отчёт.\n%1";
         QTest::newRow("empty") << QString() << "%1";
@@ -551,6 +568,8 @@ private slots:
         const QString copied = voteResultText(QStringLiteral("3")).value();
         QString decision = before;
         decision.replace(QStringLiteral("{outcome}"), copied.section('\n', 1))
+            .replace(QStringLiteral("{broken}"),
+                     QString(copied).replace(QStringLiteral(" из "), QStringLiteral("\nиз ")))
             .replace(QStringLiteral("{rule}"), copied.section('\n', 0, 0).section(". ", 1));
         if (decision.contains(QStringLiteral("%1")))
             decision = decision.arg(copied);
