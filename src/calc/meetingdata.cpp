@@ -887,7 +887,8 @@ namespace {
 // as it was copied the rule and the outcome, which the same tally may change (another rule, a
 // quorum lost); or the rule line, or the outcome line, alone or with what follows it. A line
 // that says no more than "Решение принято" is taken for the user's own words. A decision worded
-// by hand hardly ever says it so.
+// by hand hardly ever says it so. A line the user broke in two, anywhere between its words, is
+// still the program's.
 const QRegularExpression &copiedResult()
 {
     static const QString tally = QStringLiteral(
@@ -898,12 +899,16 @@ const QRegularExpression &copiedResult()
         "\\([^\n]*? голосов\\) от общего числа голосов собственников)\\.");
     static const QString outcome = QStringLiteral(
         "Решение (?:не )?принято: (?:'за' отдано [^\n]*? голосов от числа голосов принимавших "
-        "участие в собрании ?|(?:более 50%|не менее 2/3) от общего числа голосов собственников "
+        "участие в собрании\\x20?|(?:более 50%|не менее 2/3) от общего числа голосов собственников "
         "'(?:за|против)'|кворума на собрании не было, собрание не правомочно принимать решения)");
     static const QString ruleAndOutcome
         = QStringLiteral("%1(?:\n(?:%2|Решение (?:не )?принято))?").arg(rule, outcome);
-    static const QRegularExpression result(
-        QStringLiteral("%1|%2(?: %3)?|%3|%4").arg(noVoting, tally, ruleAndOutcome, outcome));
+    static const QRegularExpression result([] {
+        QString pattern
+            = QStringLiteral("%1|%2(?: %3)?|%3|%4").arg(noVoting, tally, ruleAndOutcome, outcome);
+        return pattern.replace(QLatin1Char(' '), QStringLiteral("[ \n]"))
+            .replace(QStringLiteral("[^\n]*?"), QStringLiteral("[^\n]*?(?:\n[^\n]*?)?"));
+    }());
     return result;
 }
 
@@ -943,10 +948,9 @@ bool sameResult(const QString &copied, const QString &current)
     }
     static const QRegularExpression figure(QStringLiteral("\\d+(?:,\\d+)?"));
     const QString now = current.mid(from);
-    QString copiedWords = copied;
-    QString currentWords = now;
-    copiedWords.replace(figure, QStringLiteral("#"));
-    currentWords.replace(figure, QStringLiteral("#"));
+    // A line broken in two says what it said.
+    const QString copiedWords = QString(copied).replace(figure, QStringLiteral("#")).simplified();
+    const QString currentWords = QString(now).replace(figure, QStringLiteral("#")).simplified();
     if (!currentWords.startsWith(copiedWords))
         return false;
     QRegularExpressionMatchIterator copiedFigures = figure.globalMatch(copied);

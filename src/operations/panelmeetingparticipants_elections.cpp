@@ -237,7 +237,7 @@ bool PanelMeetingParticipants::electionItemFits(const QString &itemText, const Q
         return true;
     refuseSave(tr("Ошибка сохранения"),
                tr("%1 вопроса о выборах длиннее %2 знаков. Участник не сохранён: сократите её "
-                  "на вкладке \"Повестка дня\" или включите выборы в другой вопрос.")
+                  "на вкладке \"Повестка\" или включите выборы в другой вопрос.")
                    .arg(textOver ? tr("Формулировка") : tr("Формулировка для голосования"))
                    .arg(textOver ? itemTextLimit : wordingLimit),
                cbCurrent);

@@ -249,14 +249,16 @@ bool attendanceProtocolled(const QString &meetingKey, QString *meeting, QSqlErro
 
 bool recordProtocolPrint(const QString &meetingKey)
 {
-    // A meeting another copy deleted meanwhile leaves nothing for a later one of its key.
+    // A meeting another copy deleted meanwhile leaves nothing for a later one of its key. A draft,
+    // printed before its day, leaves nothing either: the day it bore may still be moved before
+    // the print's.
+    const QString today = QDate::currentDate().toString(QLatin1String(isoDate));
     return !isIntegerKey(meetingKey)
         || execSql(QStringLiteral("INSERT INTO %1vt_protocol_prints (meeting_key, printed_date) "
                                   "SELECT meeting_key, '%2' FROM %1vt_meetings WHERE meeting_key "
-                                  "= %3 ON CONFLICT (meeting_key) DO UPDATE SET printed_date = "
-                                  "excluded.printed_date")
-                       .arg(schemaPrefix, QDate::currentDate().toString(QLatin1String(isoDate)),
-                            meetingKey));
+                                  "= %3 AND protocol_date <= '%2' ON CONFLICT (meeting_key) DO "
+                                  "UPDATE SET printed_date = excluded.printed_date")
+                       .arg(schemaPrefix, today, meetingKey));
 }
 
 QString protocolKeptText(const QString &meeting, const QString &kept)

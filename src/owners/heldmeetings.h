@@ -60,8 +60,8 @@ bool attendanceProtocolled(const QString &meetingKey, QString *meeting);
 // The same, read on the connection; false, with the error, when it cannot be read.
 bool attendanceProtocolled(const QString &meetingKey, QString *meeting, QSqlError *error,
                            const QSqlDatabase &db);
-// Records that the whole protocol of the meeting was printed today. False when it could not be
-// written (said).
+// Records that the whole protocol of the meeting was printed today, on its day or later. False
+// when it could not be written (said).
 bool recordProtocolPrint(const QString &meetingKey);
 // The refusal to change what the drawn-up protocol of the meeting holds: "Протокол собрания
 // № 3 от 15.03.2024 уже составлен: " and the kept.

@@ -141,14 +141,15 @@ bool PrintReport::printFile(const QString &fileName, bool preview, int copies, c
             parentWidget);
         dialog.setWindowTitle(fileName);
         // The preview always shows every worksheet; printing from it prints them all.
-        connect(&dialog, &PagePreview::printRequested, this, [this] {
+        bool printed = false;
+        connect(&dialog, &PagePreview::printRequested, this, [this, &printed] {
             aimAtPrinter();
-            print(printer);
+            printed = print(printer) || printed;
             scale = 1.0;
         });
         dialog.setWindowState(Qt::WindowMaximized);
         dialog.exec();
-        return true;
+        return printed;
     }
 
     if (toPdf) {

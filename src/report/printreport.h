@@ -43,8 +43,8 @@ public:
 
     // The whole output of one report file. With toPdf the PDF is written (and, unless
     // keepPdfClosed, handed to the desktop's viewer) instead of a preview or a print job; a PDF
-    // that cannot be written completely is reported, and neither put in place nor shown. False
-    // when the file could not be loaded, its PDF was not written or the printer failed.
+    // that cannot be written completely is reported, and neither put in place nor shown. True
+    // when the report left the program: printed, from the preview as well, or written to its PDF.
     bool printFile(const QString &fileName, bool preview, int copies, const QString &sheet,
                    int fromPage, int toPage, bool toPdf, bool keepPdfClosed);
     void setPaperSize();

@@ -26,10 +26,10 @@ static bool saveXlsxCopy(const QString &fileName, const QString &xlsxName)
     return saved;
 }
 
-void printReportFile(QString fileName, PrnSettings *settings)
+bool printReportFile(QString fileName, PrnSettings *settings)
 {
     if (fileName.isEmpty() || !settings)
-        return;
+        return false;
     const bool saveXlsx = settings->options & PrnSaveXlsx;
     const QString xlsxName = PrintReport::siblingFileName(fileName, QStringLiteral("xlsx"));
     if (settings->action == PrnPrint || settings->action == PrnPreview) {
@@ -41,15 +41,15 @@ void printReportFile(QString fileName, PrnSettings *settings)
         // A PDF that failed has been reported: one message, and no copy beside a missing file.
         if (saveXlsx && (output || !(settings->options & PrnSavePdf)))
             saveXlsxCopy(fileName, xlsxName);
-        return;
+        return output;
     }
     // LibreOffice reads a report file through a slow import that it gives up after a minute, on
     // the ballots of a house of a few hundred flats; the .xlsx copy, with the report's pages, it
     // reads in seconds at any size. An older copy of the same name is never shown as the new one.
     if (!saveXlsxCopy(fileName, xlsxName))
-        return;
-    xlPrintReport(xlsxName, settings->action == PrnXlPreview, settings->copies, settings->sheetName,
-                  settings->startPage, settings->endPage);
+        return false;
+    return xlPrintReport(xlsxName, settings->action == PrnXlPreview, settings->copies,
+                         settings->sheetName, settings->startPage, settings->endPage);
 }
 
 void printReport(QString fileName, PrnSettings *settings)

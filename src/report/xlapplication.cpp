@@ -643,25 +643,26 @@ QString CXlApplication::keepOneSheet(QDomElement parent, const QString &tag,
     return kept;
 }
 
-void xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,
+bool xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,
                    int fromPage, int toPage)
 {
     CXlApplication application;
     if (!application.Open(fileName))
-        return;
+        return false;
     if (!sheetName.isEmpty())
         application.ActivateWorksheet(sheetName);
     if (preview) {
         application.SetWindowState(XlMaximized);
         application.SetVisible(true);
-        return;
+        return false;
     }
     if (fromPage == 0 || toPage == 0) {
         fromPage = 1;
         toPage = allPagesEnd;
     }
-    application.PrintOut(copies, fromPage, toPage);
+    const bool printed = application.PrintOut(copies, fromPage, toPage);
     application.Quit();
+    return printed;
 }
 
 QString a1Reference(int row1, int column1, int row2, int column2)

@@ -80,7 +80,8 @@ private:
 
 // Opens fileName in the spreadsheet program and prints it (pages 0 mean all) or leaves it shown.
 // sheetName may be empty: then every sheet is printed, as the program's own painter prints them.
-void xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,
+// True when it was printed; a failure has been said.
+bool xlPrintReport(const QString &fileName, bool preview, int copies, const QString &sheetName,
                    int fromPage, int toPage);
 
 // The failure box "Ошибка", named function, its text from dispErrorText.

@@ -243,14 +243,11 @@ void PanelProtocolLines::pbPrint_clicked()
         QMessageBox::information(this, tr("Протокол"), refusal);
         return;
     }
-    // The protocol handed out, printed or written to a PDF, is the one its meeting keeps once its
-    // day has passed; one only looked at leaves the meeting open to the corrections it shows.
-    const bool handedOut = settings.action == PrnPrint || settings.action == PrnXlPrint
-        || (settings.options & PrnSavePdf);
-    if (sheet == QLatin1String("0") && !path.isEmpty() && handedOut
-        && !HeldMeetings::recordProtocolPrint(meetingKey))
-        return;
-    printReportFile(path, &settings);
+    // The protocol handed out, printed (from the preview as well) or written to a PDF, is the one
+    // its meeting keeps once its day has passed; one only looked at, or whose print failed,
+    // leaves the meeting open to the corrections it shows.
+    if (printReportFile(path, &settings) && sheet == QLatin1String("0"))
+        HeldMeetings::recordProtocolPrint(meetingKey);
 }
 
 bool PanelProtocolLines::outdatedResultsAccepted()

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -201,34 +202,79 @@ private slots:
         QCOMPARE(drawnUp, message.isEmpty() ? QStringLiteral("№ 1 от 20.04.2019") : QString());
     }
 
+    // A draft printed before the protocol's day keeps nothing: the day moved back before the
+    // print, as the card allows while the meeting is open, leaves the meeting open still.
+    void aDraftKeepsNothingWhenItsDayIsMovedBack()
+    {
+        const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+        open(QStringLiteral("1"),
+             QStringLiteral("DELETE FROM vt_protocol_prints WHERE meeting_key = 1; UPDATE "
+                            "vt_meetings SET protocol_date = '%1' WHERE meeting_key = 1;")
+                 .arg(tomorrow));
+        DocumentFolder folder;
+        QVERIFY(folder.isValid());
+        ViewerRecorder viewer;
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *shown) {
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        panel->pbPrint->click();
+        QVERIFY(dialog.done());
+        QCOMPARE(viewer.opened.size(), 1);
+        QVERIFY(TestDb::runSql(mainDatabase,
+                               QStringLiteral("UPDATE vt_meetings SET protocol_date = '2019-05-06' "
+                                              "WHERE meeting_key = 1;")));
+        QString drawnUp;
+        QVERIFY(HeldMeetings::protocolledMeeting(QStringLiteral("1"), &drawnUp));
+        QCOMPARE(drawnUp, QString());
+    }
+
     // A protocol only looked at, on the screen or in the spreadsheet program, leaves the meeting
-    // open; printed or written to a PDF, it is kept.
+    // open, and so does one whose print failed, from the preview as well; printed or written to a
+    // PDF, it is kept.
     void aProtocolOnlyLookedAtIsNotDrawnUp_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("printFromPreview");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("preview") << "pbPreview" << false << false;
-        QTest::newRow("preview written to a PDF") << "pbPreview" << true << true;
+        QTest::newRow("preview") << "pbPreview" << false << false << false;
+        QTest::newRow("preview written to a PDF") << "pbPreview" << true << false << true;
+        QTest::newRow("print without a printer") << "pbPrint" << false << false << false;
+        QTest::newRow("preview's print without a printer") << "pbPreview" << false << true << false;
     }
 
     void aProtocolOnlyLookedAtIsNotDrawnUp()
     {
         QFETCH(QString, button);
         QFETCH(bool, pdf);
+        QFETCH(bool, printFromPreview);
         QFETCH(bool, kept);
+        const bool printer = button == QLatin1String("pbPrint") || printFromPreview;
+        if (printer && !pdf && !QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed: a test does not print on it");
         open(QStringLiteral("1"),
              QStringLiteral("DELETE FROM vt_protocol_prints WHERE meeting_key = 1;"));
         DocumentFolder folder;
         QVERIFY(folder.isValid());
         ViewerRecorder viewer;
-        const WhenShown<PagePreview> preview([](PagePreview *shown) { shown->close(); });
+        DialogWatcher boxes;
+        const WhenShown<PagePreview> preview([&](PagePreview *shown) {
+            for (QPushButton *print : shown->findChildren<QPushButton *>()) {
+                if (printFromPreview && print->text() == QStringLiteral("Печать"))
+                    print->click();
+            }
+            shown->close();
+        });
         const WhenShown<QPrnDialog> dialog([&](QPrnDialog *shown) {
             shown->lstOptions->setCheckedFlags(pdf ? PrnSavePdf : 0);
             QTest::mouseClick(shown->findChild<QPushButton *>(button), Qt::LeftButton);
         });
         panel->pbPrint->click();
         QVERIFY(dialog.done());
+        boxes.poll();
+        QCOMPARE(boxes.titles(),
+                 printer && !pdf ? QStringList { QStringLiteral("Печать") } : QStringList());
         QString drawnUp;
         QVERIFY(HeldMeetings::protocolledMeeting(QStringLiteral("1"), &drawnUp));
         QCOMPARE(drawnUp, kept ? QStringLiteral("№ 1 от 20.04.2019") : QString());
@@ -503,6 +549,16 @@ private slots:
             << true;
         QTest::newRow("a simple majority's rule under another")
             << "Тип принятия решения: простым большинством голосов." << true;
+
+        // A line the user broke in two is judged whole.
+        const auto broken = [](QString text) {
+            return text.replace(QStringLiteral(" из "), QStringLiteral("\nиз "))
+                .replace(QStringLiteral("; 60"), QStringLiteral(";\n60"));
+        };
+        QTest::newRow("the result now, its tally broken") << broken(resultNow) << false;
+        QTest::newRow("an earlier result, its tally broken") << broken(before) << true;
+        QTest::newRow("an earlier tally broken, alone")
+            << broken(before.section(QStringLiteral(". "), 0, 0) + ".") << true;
     }
 
     void decisionsAreJudgedByTheResultsCopiedIntoThem()
@@ -528,6 +584,11 @@ private slots:
             << "Тип принятия решения: простым большинством голосов." << false;
         QTest::newRow("the rule and an earlier outcome")
             << "Тип принятия решения: простым большинством голосов.\n" + outcomeBefore << true;
+        const auto broken = [](QString text) { return text.replace(", что", ",\nчто"); };
+        QTest::newRow("an earlier outcome broken in two")
+            << "Утвердить.\n" + broken(outcomeBefore) << true;
+        QTest::newRow("the outcome now broken in two")
+            << "Утвердить.\n" + broken(simpleResultNow.section('\n', 1)) << false;
     }
 
     void aSimpleMajoritysLinesAreJudgedAlone()
@@ -551,6 +612,8 @@ private slots:
                                            << "Утвердить отчёт.\n%1";
         QTest::newRow("the rule alone") << "{rule} Утвердить отчёт."
                                         << "%1 Утвердить отчёт.";
+        QTest::newRow("its tally broken in two") << "Утвердить отчёт.\n{broken}\nПоручить."
+                                                 << "Утвердить отчёт.\n%1\nПоручить.";
         QTest::newRow("none copied") << "Утвердить отчёт."
                                      << "Утвердить отчёт.\n%1";
         QTest::newRow("empty") << QString() << "%1";
@@ -565,6 +628,8 @@ private slots:
         const QString copied = voteResultText(QStringLiteral("3")).value();
         QString decision = before;
         decision.replace(QStringLiteral("{outcome}"), copied.section('\n', 1))
+            .replace(QStringLiteral("{broken}"),
+                     QString(copied).replace(QStringLiteral(" из "), QStringLiteral("\nиз ")))
             .replace(QStringLiteral("{rule}"), copied.section('\n', 0, 0).section(". ", 1));
         if (decision.contains(QStringLiteral("%1")))
             decision = decision.arg(copied);
