@@ -3480,14 +3480,17 @@ private slots:
                                     "в наследство вступила 06.2020",
                                     "данных о переходе права нет",
                                     "нет данных о переходе права",
-                                    "сведений о смене собственника нет" })
+                                    "сведений о смене собственника нет",
+                                    "выбыл квартирант 06.12.2020",
+                                    "брак расторгнут 2024, л/с на неё" })
             add(besideTheRight + QStringList { "Статус собственника" }, matter, inForce);
         add({ "Статус" }, "нет данных о прекращении", inForce);
         // A change of owner beside another matter, or another owner now, or beside no data of
         // a passing: never in force.
         for (const char *changed :
              { "член ТСЖ, смена собственника", "собственник теперь Сидоров",
-               "член ТСЖ, сменился собственник", "данных о переходе права нет, квартира продана" })
+               "член ТСЖ, сменился собственник", "данных о переходе права нет, квартира продана",
+               "брак расторгнут, квартира продана" })
             add(everywhere + moreMatters, changed, notInForce);
         // An end with how it passed under a label on the end.
         for (const char *end : { "прекращение права: дарение", "Прекращение права: ДКП",
