@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 #include <xlsxwriter.h>
@@ -3479,14 +3480,17 @@ private slots:
                                     "в наследство вступила 06.2020",
                                     "данных о переходе права нет",
                                     "нет данных о переходе права",
-                                    "сведений о смене собственника нет" })
+                                    "сведений о смене собственника нет",
+                                    "выбыл квартирант 06.12.2020",
+                                    "брак расторгнут 2024, л/с на неё" })
             add(besideTheRight + QStringList { "Статус собственника" }, matter, inForce);
         add({ "Статус" }, "нет данных о прекращении", inForce);
         // A change of owner beside another matter, or another owner now, or beside no data of
         // a passing: never in force.
         for (const char *changed :
              { "член ТСЖ, смена собственника", "собственник теперь Сидоров",
-               "член ТСЖ, сменился собственник", "данных о переходе права нет, квартира продана" })
+               "член ТСЖ, сменился собственник", "данных о переходе права нет, квартира продана",
+               "брак расторгнут, квартира продана" })
             add(everywhere + moreMatters, changed, notInForce);
         // An end with how it passed under a label on the end.
         for (const char *end : { "прекращение права: дарение", "Прекращение права: ДКП",
@@ -3595,7 +3599,7 @@ private slots:
         QFETCH(bool, counted);
         const bool inRight = place == QLatin1String("Право");
         // Rows of one owner each, every remark or right the given length.
-        const auto readCells = [this, &term, inRight](int rows, int length) {
+        const auto writeCells = [this, &term, inRight](int rows, int length) {
             QStringList headers = extractHeader().mid(0, 10);
             headers << QString() << QStringLiteral("Примечание");
             QList<QStringList> table { headers };
@@ -3611,21 +3615,33 @@ private slots:
                 cells << QString() << (inRight ? QString() : text);
                 table << cells;
             }
-            const QString file = TestFiles::writeWorkbookParts(
-                m_dir.filePath(QStringLiteral("long.xlsx")), inlineSheet(table));
-            // Read a few times over, so that a few milliseconds of noise weigh little.
+            return TestFiles::writeWorkbookParts(
+                m_dir.filePath(QStringLiteral("long%1.xlsx").arg(rows)), inlineSheet(table));
+        };
+        const QString tenCellsFile = writeCells(10, 3276);
+        const QString oneCellFile = writeCells(1, 32760);
+        // Each read twice over, so that a few milliseconds of noise weigh little; the two taken
+        // in turns and the fastest turn of each kept, so that a busy machine, which slows some
+        // turns, slows neither side alone, and the first reading's setting up is not counted.
+        const auto readTwice = [this](const QString &file) {
             const ProcessorClock clock;
-            for (int time = 0; time < 4; ++time)
+            for (int time = 0; time < 2; ++time)
                 readExtract(file);
             return clock.elapsed();
         };
-        // The same text in ten cells and in one: no longer in one for a linear reading (ten rows
-        // cost more than one), ten times the ten cells' reading for a square.
-        const qint64 tenCells = qMax<qint64>(readCells(10, 3276), 20);
-        const qint64 oneCell = readCells(1, 32760);
+        qint64 tenCells = std::numeric_limits<qint64>::max();
+        qint64 oneCell = tenCells;
+        for (int turn = 0; turn < 5; ++turn) {
+            tenCells = qMin(tenCells, readTwice(tenCellsFile));
+            oneCell = qMin(oneCell, readTwice(oneCellFile));
+        }
+        tenCells = qMax<qint64>(tenCells, 10);
         QCOMPARE(m_reader->listing().value(0).startsWith(QStringLiteral("1. Строка 1. ")), counted);
         qInfo("one cell read in %lld ms, the same text in ten in %lld ms", oneCell, tenCells);
-        QVERIFY2(oneCell < 2 * tenCells,
+        // The same text in ten cells and in one: ten times the ten cells' reading for a square;
+        // a linear one, without the first reading's setting up, was seen at up to three times
+        // theirs beside eight busy processes.
+        QVERIFY2(oneCell < 4 * tenCells,
                  qPrintable(QStringLiteral("%1 ms against %2 ms").arg(oneCell).arg(tenCells)));
     }
 
