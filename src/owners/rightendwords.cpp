@@ -63,14 +63,16 @@ const QVector<KindWords> &kindWords()
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
-             "|неакт|недейств|истек|ист[её]к|утратившее|истори[яию]$)"),
+             "|неакт|недейств|истек|ист[её]к|утратившее|истори[яию]$|историческ|устарел"
+             "|устаревш)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|отключ|отозва|списан|удал[её]"
              "н|переста)"),
         kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
              "^(?:продан|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$|подарен|передан|обменян"
-             "|(?:обменя|переда)л[аи]?$|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$|утративш"
+             "|(?:обменя|переда)л[аи]?$|дарител|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$"
+             "|утративш"
              "|сделк"
              "|переписа|отдал|умер|умерш"
              "|скончал"
@@ -638,6 +640,8 @@ struct ClauseRead
     bool encumbrance = false; // an encumbrance is named: "ипотека", "арест"
     bool endWord = false; // an end is said in a word, not only by a term
     bool newOwner = false; // a new owner is named: "новый собственник"
+    // A previous owner named apart from the row's: "прежний собственник Орлов О.О.".
+    bool previousApart = false;
     // A state of the record is asked and answered that it holds: "Актуален: да".
     bool affirmed = false;
     bool asked = false; // a question mark
@@ -980,8 +984,10 @@ void ClauseReader::readEnd(int at, bool denied)
         return;
     }
     m_read.endWord = true;
-    // "(история)": a record kept as history, without saying when or how it ended.
-    m_read.hedged = m_read.hedged || word.said.startsWith(QStringLiteral("истори"));
+    // "(история)", "историческая", "устаревшая": a record kept as history, without saying when
+    // or how it ended.
+    m_read.hedged = m_read.hedged || word.said.startsWith(QStringLiteral("истори"))
+        || word.said.startsWith(QStringLiteral("устаре"));
     // "в связи с отчуждением квартиры": a passing given as the reason.
     if (m_reasonGiven) {
         m_read.mayHaveEnded = true;
@@ -1351,6 +1357,7 @@ void ClauseReader::settle()
         read.changedOwner = false;
         read.someoneElse = false;
     }
+    read.previousApart = m_previousApart;
     read.recordAlone = read.right && !m_rightNamed;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
@@ -1470,7 +1477,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     // An encumbrance's record, end and term told after its name ("Ипотека в силу закона, запись
     // погашена 23.07.2015", "ипотека, срок действия с 28.10.2016 по 20.02.2036") or under a
     // column named for another matter are its own, unless they name the right, a passing or a
-    // person; an end told after its own end may be the right's.
+    // person; an end told after its own end may be the right's, but a record named alone is
+    // still the encumbrance's ("ипотека снята, запись погашена").
     QVector<bool> owned(reads.size(), false);
     const bool passes = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
         return read.transfer || read.mayHaveEnded || read.changedOwner || read.someoneElse
@@ -1493,7 +1501,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         }
         if (read.end && !namesMore && !read.unknown && !read.asked && !passes
             && ((place == Place::OtherMatter && !rightNamed)
-                || (encumbranceOpen && !(encumbranceEnded && read.endWord)))) {
+                || (encumbranceOpen
+                    && (!(encumbranceEnded && read.endWord) || read.recordAlone)))) {
             owned[at] = true;
             encumbranceEnded = encumbranceEnded || read.endWord;
         } else if (read.end || namesMore) {
@@ -1544,8 +1553,11 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             said = qMax(said, clauseSays(read, place, passed));
         afterMatter = read.other && !read.right;
     }
-    // "Актуален: да, прекращено": the record said to hold and to have ended.
-    return said == Says::Ended && affirmed ? Says::Unsettled : said;
+    // "Актуален: да, прекращено": the record said to hold and to have ended; "прежний
+    // собственник Орлов О.О., право прекращено": the end may be the previous owner's.
+    const bool previousApart = std::any_of(
+        reads.cbegin(), reads.cend(), [](const ClauseRead &read) { return read.previousApart; });
+    return said == Says::Ended && (affirmed || previousApart) ? Says::Unsettled : said;
 }
 
 RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
