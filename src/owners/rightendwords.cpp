@@ -70,7 +70,8 @@ const QVector<KindWords> &kindWords()
              "н|переста)"),
         kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
-             "^(?:продан|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$|подарен|передан|обменян"
+             "^(?:продан|реализован|деприватиз|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$"
+             "|подарен|передан|обменян"
              "|(?:обменя|переда)л[аи]?$|дарител|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$"
              "|утративш"
              "|сделк"
@@ -106,7 +107,8 @@ const QVector<KindWords> &kindWords()
              "|сооружени|участ|земел|гараж|машино|кладов|общ|долев|совместн|единоличн"
              "|индивидуальн|частн|муниципальн|государственн|федеральн)"),
         kind(Kind::Transfer,
-             "^(?:дар$|дарени|дарств|мен[аеуы]$|меной$|обмен|купл|дкп|дкпк|дду|наслед|завещ"
+             "^(?:дар$|дарени|дарств|мен[аеуы]$|меной$|обмен|купл|купил|приобр[её]л|приобретен"
+             "|дкп|дкпк|дду|наслед|завещ"
              "|приватиз|выкуп|изъят|конфиск|реквиз|уступк|цесси|рент|отказ|покупател"
              "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого|ой)$|сын|доч"
              "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$"
@@ -306,13 +308,16 @@ QVector<Word> wordsOf(const QString &text)
         const bool initial = written.size() == 1 && written.at(0).isUpper();
         const bool capital
             = written.size() > 1 && written.at(0).isUpper() && written.at(1).isLower();
-        // A name after "к" ("к Петрову") or after the owner ("Собственник (Иванов)"): a word of
-        // no other kind.
+        // A name after "к" ("к Петрову"), after the owner ("Собственник (Иванов)") or after the
+        // one who took it ("покупатель - Сидоров"): a word of no other kind.
         const bool cutShort = text.midRef(one.capturedEnd(), 1) == QLatin1String(".");
         // "не акт.": the record's currency cut short, not a document.
         const Kind kind = said == QStringLiteral("акт") && cutShort ? Kind::Status : kindOf(said);
+        static const QRegularExpression taker(
+            QStringLiteral("^(?:покупател|приобретател|одаряем)"));
         const bool afterTo = kind == Kind::Unknown && !words.isEmpty()
-            && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord);
+            && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord
+                || taker.match(words.last().said).hasMatch());
         words << Word { said,
                         kind,
                         depth > 0,
@@ -910,7 +915,8 @@ void ClauseReader::readTransfer(int at)
     static const QRegularExpression rent(QStringLiteral("^рент(?:а|ы|е|у|ой)$"));
     static const QRegularExpression relative(
         QStringLiteral("^(?:сын|доч|супруг|мат[еи]р|отц|отец|брат|сестр|внук)"));
-    static const QRegularExpression taker(QStringLiteral("^(?:покупател|одаряем|приобретател)"));
+    static const QRegularExpression taker(QStringLiteral(
+        "^(?:покупател|одаряем|приобретател|купил[аи]?$|приобр[её]л[аи]?$|приобретен)"));
     static const QRegularExpression inheritance(QStringLiteral("^наслед"));
     static const QRegularExpression entered(QStringLiteral("^вступи"));
     const Word &word = m_words.at(at);
@@ -1177,11 +1183,13 @@ void ClauseReader::readOwner(int at, bool denied)
     // changed.
     if (matchAt(at - 1, anotherOne) || matchAt(at + 1, anotherOne))
         m_read.mayHaveEnded = true;
-    // "собственник - Петров П.П.": another owner named; "бывший собственник Петров П.П." is
-    // whom the right came from, "гражданин Азербайджанской Республики" no owner.
+    // "собственник - Петров П.П.", "собственником является Петров П.П.": another owner named;
+    // "бывший собственник Петров П.П." is whom the right came from, "гражданин Азербайджанской
+    // Республики" no owner.
     static const QRegularExpression holder(
         QStringLiteral("^(?:собственник|собств$|правообладател|владел)"));
-    if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(at + 1)) {
+    const int named = matchAt(at + 1, is) ? at + 2 : at + 1;
+    if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(named)) {
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
     }

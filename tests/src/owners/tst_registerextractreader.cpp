@@ -181,7 +181,6 @@ private:
     }
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-
     void twentyThreeRows_data()
     {
         QTest::addColumn<bool>("inlineStrings");
@@ -3516,6 +3515,15 @@ private slots:
         for (const char *history :
              { "историческая", "исторический", "запись историческая", "устаревшая", "даритель" })
             add({ "Статус", "Статус собственника", ", " }, history, notInForce);
+        // Another person named as the one who bought it or owns it now, or the premises sold
+        // off: never in force; the owner's own purchase stays his.
+        for (const char *taken :
+             { "покупатель - Сидоров", "покупатель: Сидоров С.С.", "купила Петрова А.С. 2021",
+               "квартиру приобрел Сидоров С.С.", "собственником является Сидоров С.С.",
+               "реализована на торгах 2022", "реализована с торгов", "деприватизирована" })
+            add({ "Примечание", "\n", "Статус собственника" }, taken, notInForce);
+        for (const char *bought : { "купил в 2019", "приобрел у Орлова О.О.", "куплена в 2019" })
+            add({ "Примечание", "\n" }, bought, notEnded);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
