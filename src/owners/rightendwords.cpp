@@ -404,7 +404,11 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                     .size()
                 == 1;
         const auto isEndWord = [](const Word &word) { return isEnd(word.kind); };
-        const bool ownClause = !ofMatter
+        // A person named and then called the former owner in brackets ("Орлов О.О. (бывший
+        // собственник) выписан"): the brackets tell whom, and are read with the name.
+        const bool ofPerson = at > 0 && words.at(at - 1).name && !words.at(at - 1).bracketed
+            && words.at(at).kind == Kind::FormerOwner;
+        const bool ownClause = !ofMatter && !ofPerson
             && (words.at(at).afterEnd
                     ? std::any_of(words.cbegin() + at, words.cbegin() + to,
                                   [](const Word &word) { return word.kind == Kind::OtherMatter; })

@@ -3524,6 +3524,12 @@ private slots:
             add({ "Примечание", "\n", "Статус собственника" }, taken, notInForce);
         for (const char *bought : { "купил в 2019", "приобрел у Орлова О.О.", "куплена в 2019" })
             add({ "Примечание", "\n" }, bought, notEnded);
+        // A person named, then called the former owner in brackets: his end, not the row's.
+        for (const char *former : { "Орлов О.О. (бывший собственник) выписан",
+                                    "от Орлова О.О. (прежний собственник, право прекращено "
+                                    "12.03.2019)" })
+            add({ "Примечание", "\n", "Статус собственника" }, former, notEnded);
+        add({ "Собственник (" }, "бывший собственник", notInForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
