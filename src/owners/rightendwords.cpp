@@ -63,14 +63,17 @@ const QVector<KindWords> &kindWords()
              "|выбыти|исключени|сняти|закрыти|расторжени|отключени)"),
         kind(Kind::EndOfRight,
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
-             "|неакт|недейств|истек|ист[её]к|утратившее|истори[яию]$)"),
+             "|неакт|недейств|истек|ист[её]к|утратившее|истори[яию]$|историческ|устарел"
+             "|устаревш)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|отключ|отозва|списан|удал[её]"
              "н|переста)"),
         kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
-             "^(?:продан|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$|подарен|передан|обменян"
-             "|(?:обменя|переда)л[аи]?$|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$|утративш"
+             "^(?:продан|реализован|деприватиз|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$"
+             "|подарен|передан|обменян"
+             "|(?:обменя|переда)л[аи]?$|дарител|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$"
+             "|утративш"
              "|сделк"
              "|переписа|отдал|умер|умерш"
              "|скончал"
@@ -105,7 +108,8 @@ const QVector<KindWords> &kindWords()
              "|сооружени|участ|земел|гараж|машино|кладов|общ|долев|совместн|единоличн"
              "|индивидуальн|частн|муниципальн|государственн|федеральн)"),
         kind(Kind::Transfer,
-             "^(?:дар$|дарени|дарств|мен[аеуы]$|меной$|обмен|купл|дкп|дкпк|дду|наслед|завещ"
+             "^(?:дар$|дарени|дарств|мен[аеуы]$|меной$|обмен|купл|купил|приобр[её]л|приобретен"
+             "|дкп|дкпк|дду|наслед|завещ"
              "|приватиз|выкуп|изъят|конфиск|реквиз|уступк|цесси|рент|отказ|покупател"
              "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого|ой)$|сын|доч"
              "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$"
@@ -305,13 +309,16 @@ QVector<Word> wordsOf(const QString &text)
         const bool initial = written.size() == 1 && written.at(0).isUpper();
         const bool capital
             = written.size() > 1 && written.at(0).isUpper() && written.at(1).isLower();
-        // A name after "к" ("к Петрову") or after the owner ("Собственник (Иванов)"): a word of
-        // no other kind.
+        // A name after "к" ("к Петрову"), after the owner ("Собственник (Иванов)") or after the
+        // one who took it ("покупатель - Сидоров"): a word of no other kind.
         const bool cutShort = text.midRef(one.capturedEnd(), 1) == QLatin1String(".");
         // "не акт.": the record's currency cut short, not a document.
         const Kind kind = said == QStringLiteral("акт") && cutShort ? Kind::Status : kindOf(said);
+        static const QRegularExpression taker(
+            QStringLiteral("^(?:покупател|приобретател|одаряем)"));
         const bool afterTo = kind == Kind::Unknown && !words.isEmpty()
-            && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord);
+            && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord
+                || taker.match(words.last().said).hasMatch());
         words << Word { said,
                         kind,
                         depth > 0,
@@ -398,7 +405,11 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                     .size()
                 == 1;
         const auto isEndWord = [](const Word &word) { return isEnd(word.kind); };
-        const bool ownClause = !ofMatter
+        // A person named and then called the former owner in brackets ("Орлов О.О. (бывший
+        // собственник) выписан"): the brackets tell whom, and are read with the name.
+        const bool ofPerson = at > 0 && words.at(at - 1).name && !words.at(at - 1).bracketed
+            && words.at(at).kind == Kind::FormerOwner;
+        const bool ownClause = !ofMatter && !ofPerson
             && (words.at(at).afterEnd
                     ? std::any_of(words.cbegin() + at, words.cbegin() + to,
                                   [](const Word &word) { return word.kind == Kind::OtherMatter; })
@@ -639,6 +650,8 @@ struct ClauseRead
     bool encumbrance = false; // an encumbrance is named: "ипотека", "арест"
     bool endWord = false; // an end is said in a word, not only by a term
     bool newOwner = false; // a new owner is named: "новый собственник"
+    // A previous owner named apart from the row's: "прежний собственник Орлов О.О.".
+    bool previousApart = false;
     // A state of the record is asked and answered that it holds: "Актуален: да".
     bool affirmed = false;
     bool asked = false; // a question mark
@@ -919,7 +932,8 @@ void ClauseReader::readTransfer(int at)
     static const QRegularExpression rent(QStringLiteral("^рент(?:а|ы|е|у|ой)$"));
     static const QRegularExpression relative(
         QStringLiteral("^(?:сын|доч|супруг|мат[еи]р|отц|отец|брат|сестр|внук)"));
-    static const QRegularExpression taker(QStringLiteral("^(?:покупател|одаряем|приобретател)"));
+    static const QRegularExpression taker(QStringLiteral(
+        "^(?:покупател|одаряем|приобретател|купил[аи]?$|приобр[её]л[аи]?$|приобретен)"));
     static const QRegularExpression inheritance(QStringLiteral("^наслед"));
     static const QRegularExpression entered(QStringLiteral("^вступи"));
     const Word &word = m_words.at(at);
@@ -998,8 +1012,10 @@ void ClauseReader::readEnd(int at, bool denied)
         return;
     }
     m_read.endWord = true;
-    // "(история)": a record kept as history, without saying when or how it ended.
-    m_read.hedged = m_read.hedged || word.said.startsWith(QStringLiteral("истори"));
+    // "(история)", "историческая", "устаревшая": a record kept as history, without saying when
+    // or how it ended.
+    m_read.hedged = m_read.hedged || word.said.startsWith(QStringLiteral("истори"))
+        || word.said.startsWith(QStringLiteral("устаре"));
     // "в связи с отчуждением квартиры": a passing given as the reason.
     if (m_reasonGiven) {
         m_read.mayHaveEnded = true;
@@ -1211,11 +1227,13 @@ void ClauseReader::readOwner(int at, bool denied)
     // changed.
     if (matchAt(at - 1, anotherOne) || matchAt(at + 1, anotherOne))
         m_read.mayHaveEnded = true;
-    // "собственник - Петров П.П.": another owner named; "бывший собственник Петров П.П." is
-    // whom the right came from, "гражданин Азербайджанской Республики" no owner.
+    // "собственник - Петров П.П.", "собственником является Петров П.П.": another owner named;
+    // "бывший собственник Петров П.П." is whom the right came from, "гражданин Азербайджанской
+    // Республики" no owner.
     static const QRegularExpression holder(
         QStringLiteral("^(?:собственник|собств$|правообладател|владел)"));
-    if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(at + 1)) {
+    const int named = matchAt(at + 1, is) ? at + 2 : at + 1;
+    if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(named)) {
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
     }
@@ -1391,6 +1409,7 @@ void ClauseReader::settle()
         read.changedOwner = false;
         read.someoneElse = false;
     }
+    read.previousApart = m_previousApart;
     read.recordAlone = read.right && !m_rightNamed;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
@@ -1510,7 +1529,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     // An encumbrance's record, end and term told after its name ("Ипотека в силу закона, запись
     // погашена 23.07.2015", "ипотека, срок действия с 28.10.2016 по 20.02.2036") or under a
     // column named for another matter are its own, unless they name the right, a passing or a
-    // person; an end told after its own end may be the right's.
+    // person; an end told after its own end may be the right's, but a record named alone is
+    // still the encumbrance's ("ипотека снята, запись погашена").
     QVector<bool> owned(reads.size(), false);
     const bool passes = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
         return read.transfer || read.mayHaveEnded || read.changedOwner || read.someoneElse
@@ -1533,7 +1553,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         }
         if (read.end && !namesMore && !read.unknown && !read.asked && !passes
             && ((place == Place::OtherMatter && !rightNamed)
-                || (encumbranceOpen && !(encumbranceEnded && read.endWord)))) {
+                || (encumbranceOpen
+                    && (!(encumbranceEnded && read.endWord) || read.recordAlone)))) {
             owned[at] = true;
             encumbranceEnded = encumbranceEnded || read.endWord;
         } else if (read.end || namesMore) {
@@ -1584,8 +1605,11 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             said = qMax(said, clauseSays(read, place, passed));
         afterMatter = read.other && !read.right;
     }
-    // "Актуален: да, прекращено": the record said to hold and to have ended.
-    return said == Says::Ended && affirmed ? Says::Unsettled : said;
+    // "Актуален: да, прекращено": the record said to hold and to have ended; "прежний
+    // собственник Орлов О.О., право прекращено": the end may be the previous owner's.
+    const bool previousApart = std::any_of(
+        reads.cbegin(), reads.cend(), [](const ClauseRead &read) { return read.previousApart; });
+    return said == Says::Ended && (affirmed || previousApart) ? Says::Unsettled : said;
 }
 
 RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)

@@ -3511,6 +3511,45 @@ private slots:
         // Words after the owner's name with a comma, as in brackets.
         for (const char *end : { "умер", "умер 01.02.2020", "продал", "бывший собственник" })
             add({ "Собственник, " }, end, notInForce);
+        // An encumbrance ended in a verb of its own, then its record redeemed.
+        const QStringList besideItsName { "Примечание", "Статус", "\n",
+                                          "Ограничение прав и обременение объекта недвижимости" };
+        for (const char *redeemed :
+             { "ипотека снята, запись погашена 23.07.2015", "арест снят, запись погашена",
+               "залог снят; запись погашена", "обременение снято, запись погашена",
+               "запрет снят, запись погашена 17.08.2022", "аренда окончена, запись погашена",
+               "ипотека прекращена, запись погашена 23.07.2015" })
+            add(besideItsName, redeemed, notEnded);
+        // A previous owner named apart, then an end or a sale: his, not the row's owner's.
+        for (const char *previous :
+             { "прежний собственник Орлов О.О., продал 12.03.2019",
+               "прежний собственник Орлов О.О. (право прекращено)",
+               "предыдущий собственник Сидоров С.С., право прекращено 12.03.2019",
+               "бывший собственник Орлов О.О. - право прекращено",
+               "прежн. собств. Орлов (прекращено 12.03.2019)",
+               "прежний собственник: Орлов О.О.; право прекращено 12.03.2019",
+               "бывший собственник Орлов, продал",
+               "прежний правообладатель Орлов О.О. — право прекращено 12.03.2019" })
+            add({ ", ", "\n", "Примечание" }, previous, notEnded);
+        // A record kept as history or outdated, or the owner as the one who gave it away.
+        for (const char *history :
+             { "историческая", "исторический", "запись историческая", "устаревшая", "даритель" })
+            add({ "Статус", "Статус собственника", ", " }, history, notInForce);
+        // Another person named as the one who bought it or owns it now, or the premises sold
+        // off: never in force; the owner's own purchase stays his.
+        for (const char *taken :
+             { "покупатель - Сидоров", "покупатель: Сидоров С.С.", "купила Петрова А.С. 2021",
+               "квартиру приобрел Сидоров С.С.", "собственником является Сидоров С.С.",
+               "реализована на торгах 2022", "реализована с торгов", "деприватизирована" })
+            add({ "Примечание", "\n", "Статус собственника" }, taken, notInForce);
+        for (const char *bought : { "купил в 2019", "приобрел у Орлова О.О.", "куплена в 2019" })
+            add({ "Примечание", "\n" }, bought, notEnded);
+        // A person named, then called the former owner in brackets: his end, not the row's.
+        for (const char *former : { "Орлов О.О. (бывший собственник) выписан",
+                                    "от Орлова О.О. (прежний собственник, право прекращено "
+                                    "12.03.2019)" })
+            add({ "Примечание", "\n", "Статус собственника" }, former, notEnded);
+        add({ "Собственник (" }, "бывший собственник", notInForce);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
