@@ -460,12 +460,17 @@ private slots:
                                     .arg(item)),
                      words + "\n" + voteResultText(item).value());
 
-        // The protocol prints without a word, her vote counted.
+        // The protocol prints without a word of results copied before, her vote counted; the
+        // initiator, whom papers typed up afterwards do not name, is asked about alone.
         OpenedFiles viewer;
         boxes->clear();
+        boxes->answerNext(QDialogButtonBox::Yes);
         QTest::mouseClick(protocol->pbPrint, Qt::LeftButton);
         boxes->poll();
-        QCOMPARE(boxes->titles(), QStringList());
+        QCOMPARE(boxes->titles(), QStringList { "Протокол" });
+        QVERIFY2(
+            boxes->last().text.startsWith(QStringLiteral("Инициатор собрания не зарегистрирован")),
+            qPrintable(boxes->last().text));
         QVERIFY(dialog.done());
         QCOMPARE(viewer.paths.size(), 1);
         const QString text = pdfText(viewer.paths.first()).simplified();
