@@ -91,6 +91,23 @@ private:
         QVERIFY(deferredStartDone(panel));
     }
 
+    // Presses the print button, the question answered so (none: its default), the dialog
+    // printing to a PDF: the boxes shown, and whether the dialog was reached.
+    QList<SeenDialog> printAnswering(int answer, bool *printed)
+    {
+        const WhenShown<QPrnDialog> dialog([](QPrnDialog *shown) {
+            shown->lstOptions->setCheckedFlags(PrnSavePdf);
+            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
+        });
+        DialogWatcher watcher;
+        if (answer != QDialogButtonBox::NoButton)
+            watcher.answerNext(QDialogButtonBox::StandardButton(answer));
+        panel->pbPrint->click();
+        watcher.poll();
+        *printed = dialog.done();
+        return watcher.seen;
+    }
+
     QStringList printCodes() const
     {
         QStringList codes;
@@ -409,18 +426,9 @@ private slots:
         QVERIFY(folder.isValid());
         ViewerRecorder viewer;
         open(QStringLiteral("1"));
-        const WhenShown<QPrnDialog> dialog([&](QPrnDialog *shown) {
-            shown->lstOptions->setCheckedFlags(PrnSavePdf);
-            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
-        });
-        DialogWatcher watcher;
-        if (answer != QDialogButtonBox::NoButton)
-            watcher.answerNext(QDialogButtonBox::StandardButton(answer));
-        panel->pbPrint->click();
-        watcher.poll();
-
+        bool dialogDone = false;
         QStringList told;
-        for (const SeenDialog &box : qAsConst(watcher.seen))
+        for (const SeenDialog &box : printAnswering(answer, &dialogDone))
             told << box.text;
         const QString warning
             = QStringLiteral("В разделе ПОСТАНОВИЛИ по вопросам повестки дня № %1 остались "
@@ -430,7 +438,7 @@ private slots:
                              "протокол как есть?")
                   .arg(item);
         QCOMPARE(told, asked ? QStringList { warning } : QStringList());
-        QCOMPARE(dialog.done(), printed);
+        QCOMPARE(dialogDone, printed);
         QCOMPARE(folder.reports().size(), printed ? 2 : 0);
     }
 
@@ -473,24 +481,15 @@ private slots:
         ViewerRecorder viewer;
         open(QStringLiteral("1"));
         panel->cmbPrintType->select(code);
-        const WhenShown<QPrnDialog> dialog([](QPrnDialog *shown) {
-            shown->lstOptions->setCheckedFlags(PrnSavePdf);
-            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
-        });
-        DialogWatcher watcher;
-        if (answer != QDialogButtonBox::NoButton)
-            watcher.answerNext(QDialogButtonBox::StandardButton(answer));
-        panel->pbPrint->click();
-        watcher.poll();
-
+        bool dialogDone = false;
         QStringList told;
-        for (const SeenDialog &box : qAsConst(watcher.seen))
+        for (const SeenDialog &box : printAnswering(answer, &dialogDone))
             told << box.title + QStringLiteral(": ") + box.text;
         QCOMPARE(told,
                  asked ? QStringList { "Протокол: Инициатор собрания не зарегистрирован: протокол "
                                        "выйдет без инициатора. Печатать?" }
                        : QStringList());
-        QCOMPARE(dialog.done(), printed);
+        QCOMPARE(dialogDone, printed);
         QCOMPARE(folder.reports().size(), printed ? 2 : 0);
     }
 
