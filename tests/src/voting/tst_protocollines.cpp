@@ -201,15 +201,12 @@ private slots:
         DocumentFolder folder;
         QVERIFY(folder.isValid());
         ViewerRecorder viewer;
-        const WhenShown<QPrnDialog> dialog([](QPrnDialog *shown) {
-            shown->lstOptions->setCheckedFlags(PrnSavePdf);
-            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
-        });
-        DialogWatcher watcher;
-        panel->pbPrint->click();
-        watcher.poll();
-        QCOMPARE(dialog.done(), message.isEmpty());
-        QCOMPARE(watcher.titles(),
+        bool printed = false;
+        QStringList titles;
+        for (const SeenDialog &seen : printAnswering(QDialogButtonBox::NoButton, &printed))
+            titles << seen.title;
+        QCOMPARE(printed, message.isEmpty());
+        QCOMPARE(titles,
                  message.isEmpty() ? QStringList() : QStringList { QStringLiteral("Ошибка") });
         QCOMPARE(TestDb::rowTexts("SELECT meeting_key, printed_date FROM vt_protocol_prints"),
                  message.isEmpty()
@@ -231,12 +228,9 @@ private slots:
         DocumentFolder folder;
         QVERIFY(folder.isValid());
         ViewerRecorder viewer;
-        const WhenShown<QPrnDialog> dialog([](QPrnDialog *shown) {
-            shown->lstOptions->setCheckedFlags(PrnSavePdf);
-            QTest::mouseClick(shown->pbPrint, Qt::LeftButton);
-        });
-        panel->pbPrint->click();
-        QVERIFY(dialog.done());
+        bool printed = false;
+        QVERIFY(printAnswering(QDialogButtonBox::NoButton, &printed).isEmpty());
+        QVERIFY(printed);
         QCOMPARE(viewer.opened.size(), 1);
         QVERIFY(TestDb::runSql(mainDatabase,
                                QStringLiteral("UPDATE vt_meetings SET protocol_date = '2019-05-06' "
