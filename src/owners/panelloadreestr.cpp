@@ -140,6 +140,8 @@ PanelLoadReestr::PanelLoadReestr(QWidget *parent)
     progress->setObjectName(QStringLiteral("progress"));
     progress->hide();
     grid->addWidget(progress, 4, 0, 1, 5);
+    // The listing keeps the window's height while the progress stands below it.
+    grid->setRowStretch(3, 1);
 
     pbOk->setText(tr("Просмотр"));
     pbLoad = new QPushButton(tr("Загрузить в базу"), this);
@@ -229,25 +231,28 @@ bool PanelLoadReestr::housesRead()
     return m_housesRead;
 }
 
-const XlsxReader &PanelLoadReestr::extract()
+bool PanelLoadReestr::extractKept() const
 {
+    const QFileInfo stamp(lblFileName->text());
+    return m_extract && m_extractPath == lblFileName->text() && m_extractSize == stamp.size()
+        && m_extractModified == stamp.lastModified();
+}
+
+const XlsxReader &PanelLoadReestr::extract(int barShare)
+{
+    // A file corrected on disk since it was read is read again.
+    if (extractKept())
+        return *m_extract;
     const QString path = lblFileName->text();
     const QFileInfo stamp(path);
-    // A file corrected on disk since it was read is read again.
-    if (m_extract && m_extractPath == path && m_extractSize == stamp.size()
-        && m_extractModified == stamp.lastModified())
-        return *m_extract;
     m_extract.reset();
     m_extractSize = stamp.size();
     m_extractModified = stamp.lastModified();
-    progress->start(100);
-    progress->show();
     m_extract = std::make_unique<XlsxReader>(path, RegisterExtractReader::columnsRead,
-                                             [this](int percent) {
-                                                 progress->setValue(percent);
+                                             [this, barShare](int percent) {
+                                                 progress->setValue(percent * barShare / 100);
                                                  return !progress->cancelled;
                                              });
-    progress->hide();
     // A cancelled reading is not kept: the next preview reads the file again.
     m_extractPath = progress->cancelled ? QString() : path;
     return *m_extract;
@@ -260,18 +265,29 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
         return;
     m_reading = true;
     edListing->clear();
-    const XlsxReader &file = extract();
+    progress->start(100);
+    progress->show();
+    // A file read anew fills the first half of the bar, its listing the rest.
+    const int listedFrom = extractKept() ? 0 : 50;
+    const XlsxReader &file = extract(listedFrom);
     const XlsxReader::Failure failure = file.failure();
     QString reason;
     if (failure == XlsxReader::NoFailure) {
-        const RegisterExtractReader reader(file);
-        reason = reader.refusal();
-        edListing->setPlainText(reader.listing().join(QLatin1Char('\n')));
+        const RegisterExtractReader reader(file, [this, listedFrom](int percent) {
+            progress->setValue(listedFrom + percent * (100 - listedFrom) / 100);
+            return !progress->cancelled;
+        });
+        // A cancelled listing shows nothing, as a cancelled reading does.
+        if (!progress->cancelled) {
+            reason = reader.refusal();
+            edListing->setPlainText(reader.listing().join(QLatin1Char('\n')));
+        }
     } else if (failure != XlsxReader::Stopped) {
         reason = failureReason(failure);
         if (!file.failedPart().isEmpty())
             reason = tr("%1: часть книги «%2» не прочитана").arg(reason, file.failedPart());
     }
+    progress->hide();
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);
     m_reading = false;

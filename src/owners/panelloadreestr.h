@@ -16,7 +16,8 @@ class XlsxReader;
 
 // The preview of a state-register extract (.xlsx) for a house: its rows listed as text, and a
 // load that frames the same listing with an import log in the folder "Reesters". Nothing is
-// written to the database. The file is read anew when it changed on disk, showing its progress.
+// written to the database. The file is read anew when it changed on disk; its reading and its
+// listing show their progress and can be cancelled.
 class PanelLoadReestr : public QAbstractBasePanel
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     QLabel *lblFileName = nullptr; // the chosen file's path, the only place that holds it
     QPlainTextEdit *edListing = nullptr;
     QPushButton *pbLoad = nullptr;
-    QProgressPanel *progress = nullptr; // shown while the file is read
+    QProgressPanel *progress = nullptr; // shown while the file is read and listed
     const QStringList headers; // as the extract reader expects them
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,9 +67,11 @@ private:
     // Whether the house list came whole; one that did not is read again here, when a house is
     // needed.
     bool housesRead();
-    // The chosen file's sheet, read again when the file changed on disk since; empty after a
-    // cancel.
-    const XlsxReader &extract();
+    // Whether the chosen file's sheet is kept as read: the file has not changed on disk since.
+    bool extractKept() const;
+    // The chosen file's sheet, read again unless kept, its reading filling barShare percent of
+    // the progress bar; empty after a cancel.
+    const XlsxReader &extract(int barShare);
     std::unique_ptr<XlsxReader> m_extract;
     // The file m_extract was read from, with its size and time of change then.
     QString m_extractPath;

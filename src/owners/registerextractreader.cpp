@@ -38,40 +38,72 @@ QChar cyrillicLookAlike(QChar character)
     return lookAlike >= 0 ? cyrillic.at(lookAlike) : character;
 }
 
+// The length of the letter at the place: 2 for one beyond the first plane, 0 for no letter.
+int letterAt(const QString &text, int at)
+{
+    const QChar character = text.at(at);
+    if (character.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+        return QChar::isLetter(QChar::surrogateToUcs4(character, text.at(at + 1))) ? 2 : 0;
+    return character.isLetter() ? 1 : 0;
+}
+
+// The text with the letters of each of its words that folds picks read as the Cyrillic ones
+// they look like. Walked letter by letter: a cell may hold thousands of words.
+template<typename Picked> QString withWordsFolded(const QString &text, Picked folds)
+{
+    QString folded = text;
+    for (int at = 0; at < text.size();) {
+        int end = at;
+        for (int length = 0; end < text.size() && (length = letterAt(text, end)) > 0;)
+            end += length;
+        if (end == at) {
+            ++at;
+            continue;
+        }
+        if (folds(text.midRef(at, end - at))) {
+            for (int letter = at; letter < end; ++letter)
+                folded[letter] = cyrillicLookAlike(folded.at(letter));
+        }
+        at = end;
+    }
+    return folded;
+}
+
 // The text with the Latin letters of its Cyrillic words read as the Cyrillic ones they look
 // like ("пpекращено", "Ипoтека"); a word of Latin letters only stays Latin.
 QString withCyrillicWords(const QString &text)
 {
-    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
-    static const QRegularExpression mixed(QStringLiteral("\\p{Cyrillic}"), wordOptions);
-    QString folded = text;
-    QRegularExpressionMatchIterator words = word.globalMatch(text);
-    while (words.hasNext()) {
-        const QRegularExpressionMatch found = words.next();
-        if (!mixed.match(found.captured()).hasMatch())
-            continue;
-        for (int at = found.capturedStart(); at < found.capturedEnd(); ++at)
-            folded[at] = cyrillicLookAlike(folded.at(at));
-    }
-    return folded;
+    return withWordsFolded(text, [](const QStringRef &word) {
+        return std::any_of(word.cbegin(), word.cend(),
+                           [](QChar letter) { return letter.script() == QChar::Script_Cyrillic; });
+    });
 }
 
 // The text with the words of Latin letters that all look like Cyrillic ones read as Cyrillic too
 // ("OOO", "CTATYC"): for a label or a name's form, where no Latin word is meant.
 QString withLookAlikesFolded(const QString &text)
 {
-    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
-    static const QRegularExpression lookAlikes(QStringLiteral("^[aeopcxbkmhtyAEOPCXBKMHTY]+$"));
-    QString folded = withCyrillicWords(text);
-    QRegularExpressionMatchIterator words = word.globalMatch(folded);
-    while (words.hasNext()) {
-        const QRegularExpressionMatch found = words.next();
-        if (!lookAlikes.match(found.captured()).hasMatch())
-            continue;
-        for (int at = found.capturedStart(); at < found.capturedEnd(); ++at)
-            folded[at] = cyrillicLookAlike(folded.at(at));
-    }
-    return folded;
+    static const QString lookAlikes = QStringLiteral("aeopcxbkmhtyAEOPCXBKMHTY");
+    return withWordsFolded(withCyrillicWords(text), [](const QStringRef &word) {
+        return std::all_of(word.cbegin(), word.cend(),
+                           [](QChar letter) { return lookAlikes.contains(letter); });
+    });
+}
+
+// What read gives for a label or a header, read once: a sheet repeats its few labels in every
+// row, and each is asked of several times.
+template<typename Read> auto remembered(const QString &label, Read read) -> decltype(read(label))
+{
+    thread_local QHash<QString, decltype(read(label))> known;
+    const auto found = known.constFind(label);
+    if (found != known.cend())
+        return *found;
+    const auto value = read(label);
+    // Bounded, for a sheet of labels that do not repeat.
+    if (known.size() > 10000)
+        known.clear();
+    known.insert(label, value);
+    return value;
 }
 
 // A header or a label as its words read: invisible characters dropped, look-alike letters
@@ -80,14 +112,16 @@ QString withLookAlikesFolded(const QString &text)
 // ("Дата государственной регистрации перехода (прекращения) права").
 QString labelWords(const QString &label)
 {
-    static const QRegularExpression aside(
-        QStringLiteral("\\((?![^()]*(?:прекращ|погаш|аннулир|окончани|утрат))[^()]*\\)|\\?"),
-        wordOptions);
-    static const QRegularExpression slash(QStringLiteral("[/\\\\]"));
-    return withLookAlikesFolded(withoutInvisible(label))
-        .remove(aside)
-        .replace(slash, QStringLiteral(" "))
-        .simplified();
+    return remembered(label, [](const QString &label) {
+        static const QRegularExpression aside(
+            QStringLiteral("\\((?![^()]*(?:прекращ|погаш|аннулир|окончани|утрат))[^()]*\\)|\\?"),
+            wordOptions);
+        static const QRegularExpression slash(QStringLiteral("[/\\\\]"));
+        return withLookAlikesFolded(withoutInvisible(label))
+            .remove(aside)
+            .replace(slash, QStringLiteral(" "))
+            .simplified();
+    });
 }
 
 // The headings an extract gives an encumbrance of a right, each as it begins.
@@ -286,11 +320,12 @@ QList<RightEntry> rightEntries(const QString &cell)
     static const QRegularExpression ownership(QStringLiteral("^%1").arg(ownershipHeading),
                                               wordOptions);
     static const QRegularExpression ofTheRight(QStringLiteral("^право\\b"), wordOptions);
-    // The kind named again only to say it ended ("Собственность прекращена 15.05.2021") is no
-    // right of its own.
+    // The kind named again only to say it ended or passed ("Собственность прекращена
+    // 15.05.2021", "собственность перешла к дочери") is no right of its own.
     static const QRegularExpression kindEnded(
-        QStringLiteral("^%1\\s+(?:прекращ|погаш|аннулир)\\p{L}*\\.?(?:\\s+(?:с\\s+)?[\\d./-]+"
-                       "(?:\\s*г(?:ода?)?\\.?)?)?$")
+        QStringLiteral("^%1\\s+(?:(?:прекращ|погаш|аннулир)\\p{L}*\\.?(?:\\s+(?:с\\s+)?[\\d./-]+"
+                       "(?:\\s*г(?:ода?)?\\.?)?)?$|(?:переш|передан|продан|подарен|отчужд)\\p{L}*"
+                       "(?!\\p{L}))")
             .arg(ownershipHeading),
         wordOptions);
     QList<RightEntry> entries;
@@ -364,12 +399,12 @@ QString besideTheName(const QString &cell)
 }
 
 // Whether an owner's cell, or the cell of the owner's kind, marks the owner as a former one, or
-// says the owner sold, gave away or left the premises ("продал 01.02.2020", "выбыл").
+// says the owner sold or gave away the premises ("продал 01.02.2020"); one who left them
+// ("выбыл") may be a resident who still holds the right.
 bool marksFormerOwner(const QString &cell)
 {
     static const QRegularExpression former(
-        QStringLiteral(
-            "(?<!\\p{L})(?<!не )(?:%1|(?:прода|подари)л[аи]?(?!\\p{L})|выбыл[аи]?(?!\\p{L}))|%2")
+        QStringLiteral("(?<!\\p{L})(?<!не )(?:%1|(?:прода|подари)л[аи]?(?!\\p{L}))|%2")
             .arg(formerOwner, notAnOwner),
         wordOptions);
     return former.match(withCyrillicWords(withoutInvisible(cell))).hasMatch();
@@ -425,26 +460,28 @@ const QRegularExpression &premisesDisposed()
 // действия права").
 bool aboutSomethingElse(const QString &label)
 {
-    static const QString thing
-        = QStringLiteral("(?:объект|помещени|квартир|здани|сооружени|земельн|участ|%1)")
-              .arg(encumbranceHeading);
-    static const QString document = QStringLiteral(
-        "(?:документ|основани|реквизит|правоустанавлива|правоудостоверя|правоподтвержда)");
-    static const QRegularExpression other(
-        QStringLiteral("^(?:(?:дата|номер|вид|тип)\\s+)?%1|(?:%2|%3)\\p{L}*\\s+"
-                       "(?:(?:запис|сведени)\\p{L}*\\s+(?:о|об)\\s+)?(?:%1|сведени|данн)"
-                       "|(?:действу|действител|актуал)\\p{L}*\\s+(?:с|со|на|от)(?!\\p{L})"
-                       "|дата\\s+(?:актуальност|состояни)"
-                       "|(?<!\\p{L})(?:начал|возникновени)")
-            .arg(thing, statusLabelWords, endLabelWords),
-        wordOptions);
-    static const QRegularExpression ofADocument(document, wordOptions);
-    static const QRegularExpression onTheEnd(endLabelWords, wordOptions);
-    const QString words = labelWords(label);
-    if (premisesDisposed().match(words).hasMatch())
-        return false;
-    return other.match(words).hasMatch() || otherSubject().match(words).hasMatch()
-        || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
+    return remembered(label, [](const QString &label) {
+        static const QString thing
+            = QStringLiteral("(?:объект|помещени|квартир|здани|сооружени|земельн|участ|%1)")
+                  .arg(encumbranceHeading);
+        static const QString document = QStringLiteral(
+            "(?:документ|основани|реквизит|правоустанавлива|правоудостоверя|правоподтвержда)");
+        static const QRegularExpression other(
+            QStringLiteral("^(?:(?:дата|номер|вид|тип)\\s+)?%1|(?:%2|%3)\\p{L}*\\s+"
+                           "(?:(?:запис|сведени)\\p{L}*\\s+(?:о|об)\\s+)?(?:%1|сведени|данн)"
+                           "|(?:действу|действител|актуал)\\p{L}*\\s+(?:с|со|на|от)(?!\\p{L})"
+                           "|дата\\s+(?:актуальност|состояни)"
+                           "|(?<!\\p{L})(?:начал|возникновени)")
+                .arg(thing, statusLabelWords, endLabelWords),
+            wordOptions);
+        static const QRegularExpression ofADocument(document, wordOptions);
+        static const QRegularExpression onTheEnd(endLabelWords, wordOptions);
+        const QString words = labelWords(label);
+        if (premisesDisposed().match(words).hasMatch())
+            return false;
+        return other.match(words).hasMatch() || otherSubject().match(words).hasMatch()
+            || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
+    });
 }
 
 // Whether a header or a label speaks of the end of the right, its registration, record or
@@ -473,32 +510,35 @@ bool speaksOfTheRightsEnd(const QString &words)
 // актуализации").
 bool namesTheEnd(const QString &label)
 {
-    static const QRegularExpression onTheEnd(
-        QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
-    static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
-    static const QRegularExpression ofTheEnd(
-        QStringLiteral(
-            "^(?:(?:прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ|отчужд|удал|архив|выбы"
-            "|продаж|продан|закрыт|переход|статус|актуал(?!из)|состояни|действ|недейств|текущ"
-            "|сведени|основани|регистрац|государствен|дат|срок"
-            "|отметк|признак)\\p{L}*|прав(?:о|а|у|ом|е)?|запис(?:ь|и|ью|ей)|собственност(?:ь|и)|уч["
-            "её]т(?:а|е)?"
-            "|лицу"
-            "|друг(?:ому|ое)|ин(?:ому|ое)|нов(?:ому|ое)|ли|с|со|о|об|к|на|по|до|и|в|от|егрн)$"),
-        wordOptions);
-    const QString words = labelWords(label);
-    if (aboutSomethingElse(label))
-        return false;
-    if (speaksOfTheRightsEnd(words))
-        return true;
-    if (!onTheEnd.match(words).hasMatch())
-        return false;
-    QRegularExpressionMatchIterator each = word.globalMatch(words);
-    while (each.hasNext()) {
-        if (!ofTheEnd.match(each.next().captured()).hasMatch())
+    return remembered(label, [](const QString &label) {
+        static const QRegularExpression onTheEnd(
+            QStringLiteral("%1|%2").arg(endLabelWords, statusLabelWords), wordOptions);
+        static const QRegularExpression word(QStringLiteral("\\p{L}+"), wordOptions);
+        static const QRegularExpression ofTheEnd(
+            QStringLiteral(
+                "^(?:(?:прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ|отчужд|удал|архив|выбы"
+                "|продаж|продан|закрыт|переход|статус|актуал(?!из)|состояни|действ|недейств|текущ"
+                "|сведени|основани|регистрац|государствен|дат|срок"
+                "|отметк|признак)\\p{L}*|прав(?:о|а|у|ом|е)?|запис(?:ь|и|ью|ей)|собственност(?:ь|и)"
+                "|уч["
+                "её]т(?:а|е)?"
+                "|лицу"
+                "|друг(?:ому|ое)|ин(?:ому|ое)|нов(?:ому|ое)|ли|с|со|о|об|к|на|по|до|и|в|от|егрн)$"),
+            wordOptions);
+        const QString words = labelWords(label);
+        if (aboutSomethingElse(label))
             return false;
-    }
-    return true;
+        if (speaksOfTheRightsEnd(words))
+            return true;
+        if (!onTheEnd.match(words).hasMatch())
+            return false;
+        QRegularExpressionMatchIterator each = word.globalMatch(words);
+        while (each.hasNext()) {
+            if (!ofTheEnd.match(each.next().captured()).hasMatch())
+                return false;
+        }
+        return true;
+    });
 }
 
 // What a label on a right's end or its record's status says with its value.
@@ -560,6 +600,33 @@ QDate firstDayAfter(const QString &text, const QRegularExpression &pattern)
             return day;
     }
     return QDate();
+}
+
+// Whether the text holds a digit of any script.
+bool holdsDigit(const QString &text)
+{
+    for (int at = 0; at < text.size(); ++at) {
+        uint code = text.at(at).unicode();
+        if (QChar::isHighSurrogate(code) && at + 1 < text.size()
+            && text.at(at + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+            ++at;
+        }
+        if (QChar::isDigit(code))
+            return true;
+    }
+    return false;
+}
+
+// Whether the text may name a term: it holds a day's digits and a word or a bracket a term
+// begins with (see termEnd() and namesATerm()). A look for them costs far less than reading
+// the words apart from other matters.
+bool mayNameATerm(const QString &text)
+{
+    static const QRegularExpression begun(QStringLiteral("до|по|окончани|прекращени|\\("),
+                                          wordOptions);
+    const QString visible = withoutInvisible(text);
+    return holdsDigit(visible) && begun.match(visible).hasMatch();
 }
 
 // The day a right's entry says it is held until ("до 15.05.2021", "с 01.02.2010 по 15.05.2021",
@@ -625,6 +692,17 @@ bool isBareStatus(const QString &header)
     return bare.match(labelWords(header)).hasMatch();
 }
 
+// A value that only asks ("?", "уточнить"): under a status the status itself is asked.
+bool onlyAsks(const QString &value)
+{
+    static const QRegularExpression asks(QStringLiteral("^[\\s?]*(?:уточн\\p{L}*[\\s?.!]*)?$"),
+                                         wordOptions);
+    const QString said = withoutInvisible(value);
+    return (said.contains(QLatin1Char('?'))
+            || said.contains(QStringLiteral("уточн"), Qt::CaseInsensitive))
+        && asks.match(said).hasMatch();
+}
+
 // A label on the end says it with a date or a word of an end, a status with a word of an end
 // or of a record in force; "да" and "нет" answer the label's question ("Действует", "Архив").
 // Nothing, a dash or the words for no data say no end. A term says the day the right is held
@@ -651,12 +729,12 @@ EndSaid endSaid(const QString &header, const QString &value)
     // ("Актуальная запись", "Запись актуальна", "Актуальная (зарегистрирована)").
     static const QRegularExpression inForceWords(
         QStringLiteral("^(?:запис\\w*\\s+)?(?:(?:(?:актуал|действующ|действует|действител"
-                       "|зарегистрирован)\\w*|(?:ранее\\s+)?учт[её]нн\\w*)(?:\\s+|$))+"
+                       "|зарегистрирован|текущ)\\w*|(?:ранее\\s+)?учт[её]нн\\w*)(?:\\s+|$))+"
                        "(?:запис\\w*)?$"),
         wordOptions);
     static const QRegularExpression none(
         QStringLiteral("^(?:[-\\x{2010}-\\x{2015}\\x{2212}]*|нет\\s+(?:данных|сведений)"
-                       "|(?:(?:данные|сведения)\\s+)?отсутству\\w*"
+                       "|(?:(?:данные|сведения)\\s+)?отсутству\\w*|не\\s+указан\\w*"
                        "|не\\s+(?:прекращ|погаш|аннулир|утрач|снят|окончен|исключ)\\w*)$"),
         wordOptions);
     static const QRegularExpression pointAfter(QStringLiteral("\\.$"));
@@ -669,6 +747,8 @@ EndSaid endSaid(const QString &header, const QString &value)
     // does: "удовлетворительное" is the premises' state, "исключён из членов ТСЖ" the owner's
     // state in another matter.
     if (isBareStatus(header)) {
+        if (onlyAsks(value))
+            return EndSaid::InDoubt;
         switch (RightEndWords::read(value, RightEndWords::Place::Remark)) {
         case RightEndWords::Says::Ended:
             return EndSaid::Ended;
@@ -685,6 +765,11 @@ EndSaid endSaid(const QString &header, const QString &value)
     // "20.05.2025?": a day asked is no day told.
     if (words == RightEndWords::Says::Unsettled || value.contains(QLatin1Char('?')))
         return EndSaid::InDoubt;
+    // "нет / 12.03.2019", "12.03.2019 (не прекращено)": no end, and a day of one.
+    static const QRegularExpression denial(QStringLiteral("^(?:нет|ложь)(?!\\p{L})"));
+    if ((words == RightEndWords::Says::Denied || denial.match(said).hasMatch())
+        && dayNamed(said).isValid())
+        return EndSaid::InDoubt;
     // "нет данных о прекращении", "не прекращено": an end named only to deny it.
     if (words == RightEndWords::Says::Denied)
         return EndSaid::InForce;
@@ -699,6 +784,12 @@ EndSaid endSaid(const QString &header, const QString &value)
     // How the right passed, named under a label on its end: "Прекращение права: дарение".
     if (RightEndWords::tellsHowItPassed(value))
         return EndSaid::Ended;
+    // A status of a record asks nothing: "Статус записи: да" answers no question.
+    static const QRegularExpression stateNamed(QStringLiteral("^(?:статус|состояни)"), wordOptions);
+    const bool yesOrNo = said == QStringLiteral("да") || said == QStringLiteral("истина")
+        || said == QStringLiteral("нет") || said == QStringLiteral("ложь");
+    if (yesOrNo && !asksInForce && stateNamed.match(label).hasMatch())
+        return EndSaid::InDoubt;
     if (said == QStringLiteral("да") || said == QStringLiteral("истина"))
         return asksInForce ? EndSaid::InForce : EndSaid::Ended;
     if (said == QStringLiteral("нет") || said == QStringLiteral("ложь"))
@@ -708,8 +799,17 @@ EndSaid endSaid(const QString &header, const QString &value)
     const QDate day = dateWritten(QString(said).remove(until));
     if (day.isValid() && (term.match(label).hasMatch() || until.match(said).hasMatch()))
         return heldUntil(day);
+    // "актуально, ипотека погашена": another matter's words beside say nothing of the record.
     if (status.match(label).hasMatch())
-        return inForceWords.match(said).hasMatch() ? EndSaid::InForce : EndSaid::InDoubt;
+        return inForceWords
+                   .match(RightEndWords::withoutOtherMatters(value)
+                              .toLower()
+                              .replace(aside, QStringLiteral(" "))
+                              .simplified()
+                              .remove(pointAfter))
+                   .hasMatch()
+            ? EndSaid::InForce
+            : EndSaid::InDoubt;
     // A day beside words of another matter is no day of the right's end.
     if (!document.match(label).hasMatch() && words == RightEndWords::Says::OtherMatter)
         return EndSaid::InDoubt;
@@ -731,7 +831,8 @@ EndSaid endSaid(const QString &header, const QString &value)
 // what its value is about.
 bool namesAnotherMatter(const QString &label)
 {
-    return RightEndWords::placeOfColumn(labelWords(label)) == RightEndWords::Place::OtherMatter;
+    const RightEndWords::Place place = RightEndWords::placeOfColumn(labelWords(label));
+    return place == RightEndWords::Place::OtherMatter || place == RightEndWords::Place::Encumbrance;
 }
 
 // What the labels on the right's end or its record's status in a right's entry say:
@@ -803,6 +904,14 @@ RightEndWords::Says besideSays(const QString &label, const QString &cell, bool r
                                const QString &owner = QString())
 {
     const QString value = withCyrillicWords(withoutInvisible(cell));
+    // A status or a passing only asked, or a passing's day asked ("12.03.2019?").
+    static const QRegularExpression status(statusLabelWords, wordOptions);
+    static const QRegularExpression passing(QStringLiteral("переход\\p{L}*\\s+прав"), wordOptions);
+    const QString labelSaid = labelWords(label);
+    const bool passingAsked = value.contains(QLatin1Char('?')) || onlyAsks(value);
+    if ((onlyAsks(value) && status.match(labelSaid).hasMatch())
+        || (passingAsked && passing.match(labelSaid).hasMatch()))
+        return RightEndWords::Says::Unsettled;
     // A remark, an owner's status or a bare status ("Статус") says what its words settle, read
     // under its header.
     if (remark || isBareStatus(label))
@@ -838,21 +947,17 @@ struct RightRead
     QString doubt;
 };
 
-// Whether an encumbrance's entry tells of an end after the encumbrance's own: that end may be
-// the right's ("ипотека погашена 01.02.2020, прекращено 15.05.2021 (дарение)").
-bool endAfterEncumbrancesEnd(const QString &entry, const QString &owner)
+// Whether an encumbrance's entry tells of an end that is not the encumbrance's own: that end may
+// be the right's ("ипотека погашена 01.02.2020, прекращено 15.05.2021 (дарение)", "Собственность,
+// аренда, прекращено"); "ипотека снята, запись погашена" is the encumbrance's. It is read with
+// the clauses before it on its line, but those it opens a bracket after.
+bool endBesideEncumbrance(const QStringList &lines, const RightEntry &entry, const QString &owner)
 {
-    static const QRegularExpression clause(QStringLiteral("[^,;\\n]+"));
-    bool endTold = false;
-    QRegularExpressionMatchIterator clauses = clause.globalMatch(entry);
-    while (clauses.hasNext()) {
-        const RightEndWords::Says says = RightEndWords::read(
-            clauses.next().captured(), RightEndWords::Place::RightsCell, owner);
-        if (endTold && says >= RightEndWords::Says::Ended)
-            return true;
-        endTold = endTold || says >= RightEndWords::Says::OtherMatter;
-    }
-    return false;
+    const QString before = lines.value(entry.line).left(entry.from);
+    return RightEndWords::read(before.trimmed().endsWith(QLatin1Char(',')) ? before + entry.text
+                                                                           : entry.text,
+                               RightEndWords::Place::RightsCell, owner)
+        >= RightEndWords::Says::Ended;
 }
 
 RightRead readRight(const QString &written, const QString &owner)
@@ -869,9 +974,10 @@ RightRead readRight(const QString &written, const QString &owner)
         return read;
     }
     int rights = 0;
+    const QStringList lines = rightLines(cell);
     for (const RightEntry &entry : entries) {
         if (entry.encumbrance) {
-            if (read.doubt.isEmpty() && endAfterEncumbrancesEnd(entry.text, owner))
+            if (read.doubt.isEmpty() && endBesideEncumbrance(lines, entry, owner))
                 read.doubt = entry.text.simplified();
             continue;
         }
@@ -879,7 +985,9 @@ RightRead readRight(const QString &written, const QString &owner)
         QString doubt;
         QString unlabelled;
         const EndSaid labelled = labelledEnd(entry.text, &doubt, &unlabelled);
-        const QString ownWords = RightEndWords::withoutOtherMatters(unlabelled);
+        // Words that cannot name a term are not read apart from other matters to find one.
+        const QString ownWords
+            = mayNameATerm(unlabelled) ? RightEndWords::withoutOtherMatters(unlabelled) : QString();
         const QDate until = termEnd(ownWords);
         // The entry's words say an end only where they settle it; a label's value or a term's day
         // read by its form says one the words do not contradict.
@@ -907,10 +1015,8 @@ RightRead readRight(const QString &written, const QString &owner)
     else if (firstRight == entries.cbegin())
         read.right = cell;
     else
-        read.right = rightLines(cell)
-                         .mid(firstRight->line)
-                         .join(QLatin1Char('\n'))
-                         .mid(qMax(0, firstRight->from));
+        read.right
+            = lines.mid(firstRight->line).join(QLatin1Char('\n')).mid(qMax(0, firstRight->from));
     return read;
 }
 
@@ -1340,7 +1446,10 @@ QString ownerCellRefusal(const QString &cell, bool legalEntity)
     }
     int owners = 0;
     bool unknown = false;
+    // Two owners settle it, however long the list.
     for (const CellPart &part : parts) {
+        if (owners >= 2)
+            break;
         bool remarkWord = false;
         const bool remark = isRemark(part.text, &remarkWord);
         // A legal form alone after a person's name says what the person is ("ИП").
@@ -1482,7 +1591,7 @@ QStringList premisesGivenAwayTwice(const QList<HeldShare> &held)
 // and a word of a share, as a record's number or the share may follow the kind without a sign
 // before it. A kind named after "право" or "доля в праве", or without "общая", is the kind itself;
 // the title of a document after it is none of its words.
-QString rightKind(const QString &right)
+QString kindRead(const QString &right)
 {
     // A share may stand before the words: "1/2 доля в праве общей долевой собственности".
     static const QRegularExpression named(
@@ -1526,7 +1635,8 @@ QString rightKind(const QString &right)
         QStringLiteral("(?<!\\p{L})(?:(общ)\\.|(дол)\\.|(совм)\\.|собст\\.|соб-ть(?!\\p{L})"
                        "|собственост\\p{L}*)"),
         wordOptions);
-    QString first = rightLines(withoutBasis(right)).value(0).remove(named);
+    const QString firstLine = rightLines(withoutBasis(right)).value(0);
+    QString first = QString(firstLine).remove(named);
     QRegularExpressionMatch found = shortKind.match(first);
     for (int from = 0; found.hasMatch(); found = shortKind.match(first, from)) {
         const QString written = !found.captured(1).isEmpty() ? QStringLiteral("общая")
@@ -1541,7 +1651,7 @@ QString rightKind(const QString &right)
     const QString kind = (detail < 0 ? first : first.left(detail)).simplified().toLower();
     found = owned.match(kind);
     if (!found.hasMatch()) {
-        return shareAlone.match(rightLines(withoutBasis(right)).value(0)).hasMatch()
+        return shareAlone.match(firstLine).hasMatch()
             ? QStringLiteral("общая долевая собственность")
             : kind;
     }
@@ -1550,6 +1660,21 @@ QString rightKind(const QString &right)
     return found.captured(1) == QStringLiteral("долев")
         ? QStringLiteral("общая долевая собственность")
         : QStringLiteral("общая совместная собственность");
+}
+
+// The kind of right as kindRead() reads it. The share and the listing ask it of one right
+// several times: a long right is read through once.
+QString rightKind(const QString &right)
+{
+    thread_local QString lastRight;
+    thread_local QString lastKind;
+    thread_local bool read = false;
+    if (!read || right != lastRight) {
+        lastKind = kindRead(right);
+        lastRight = right;
+        read = true;
+    }
+    return lastKind;
 }
 
 // Joint owners hold the premises together, without shares.
@@ -1741,8 +1866,10 @@ QStringList RegisterExtractReader::headers()
              tr("Тип собственника"),  tr("Доля"),     tr("Доля2"),   tr("Право") };
 }
 
-RegisterExtractReader::RegisterExtractReader(const XlsxReader &file)
+RegisterExtractReader::RegisterExtractReader(const XlsxReader &file,
+                                             const std::function<bool(int)> &progress)
     : m_file(file)
+    , m_progress(progress)
     , m_headers(headers())
 {
     const QList<int> columns = headerColumns();
@@ -1760,6 +1887,17 @@ RegisterExtractReader::RegisterExtractReader(const XlsxReader &file)
                    .arg(m_file.sheetName(), m_file.otherSheets().join(QStringLiteral("», «")));
     if (m_refusal.isEmpty())
         m_listing = listingLines(columns);
+}
+
+bool RegisterExtractReader::stepsTaken(qint64 steps)
+{
+    m_stepsTaken += steps;
+    const int percent = m_steps > 0 ? int(qMin<qint64>(100, m_stepsTaken * 100 / m_steps)) : 100;
+    if (m_progress && !m_stopped && percent != m_percent) {
+        m_percent = percent;
+        m_stopped = !m_progress(percent);
+    }
+    return !m_stopped;
 }
 
 QString RegisterExtractReader::columnsRefusal(const QList<int> &columns) const
@@ -2008,12 +2146,16 @@ RegisterExtractReader::sheetRecords(const QList<int> &columns, const QList<int> 
     return records;
 }
 
-QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
+QStringList RegisterExtractReader::listingLines(const QList<int> &columns)
 {
+    for (int row = m_file.nextRow(1); row > 0; row = m_file.nextRow(row))
+        ++m_rows;
     QList<int> rightColumns;
     QList<int> remarkColumns;
     QStringList unread;
     otherColumns(columns, &rightColumns, &remarkColumns, &unread);
+    if (m_stopped)
+        return QStringList();
     // What the columns on the end say is said of the right: they follow its text.
     rightColumns << columns.at(HeaderRight);
     std::sort(rightColumns.begin(), rightColumns.end());
@@ -2023,6 +2165,8 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
     int shown = 0;
     QList<HeldShare> held;
     for (SheetRow &record : sheetRecords(columns, rightColumns, remarkColumns)) {
+        if (!stepsTaken(record.lastRow - record.row + 1))
+            return QStringList();
         const int row = record.row;
         QStringList &values = record.values;
         const QString &shareShown = record.shareShown;
@@ -2105,6 +2249,9 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
             lines << text + tr("Не прочитана: %1").arg(reason);
         }
     }
+    // Rows that hold nothing to list were steps as well.
+    if (!stepsTaken(m_steps - m_stepsTaken))
+        return QStringList();
     lines << premisesGivenAwayTwice(held);
     if (unread.size() == 1)
         lines << tr("Не прочитан столбец: %1").arg(unread.first());
@@ -2117,32 +2264,67 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns) const
 }
 
 void RegisterExtractReader::otherColumns(const QList<int> &columns, QList<int> *rightColumns,
-                                         QList<int> *remarkColumns, QStringList *unread) const
+                                         QList<int> *remarkColumns, QStringList *unread)
 {
     const QList<int> data = m_file.columnsFrom(2);
-    for (const int column : m_file.columnsFrom(1)) {
-        // The kind's header stands left of its values, over a dash.
-        if (column == columns.at(HeaderKind) - 1)
-            continue;
-        const QString header = m_file.read(1, column).toString().simplified();
-        // A column read right of another header's may be one on the end under its own header:
-        // it is read as both. One about the object, the premises, a document or an encumbrance
-        // says nothing of the right, whatever its values say.
-        if (namesTheEnd(header) && column != columns.at(HeaderRight))
+    QList<QPair<int, OtherColumn>> read;
+    for (const int column : m_file.columnsFrom(1))
+        read << qMakePair(column, otherColumn(column, columns));
+    // Each column read by its values is walked row by row before the rows are listed.
+    const qint64 byValues = std::count_if(read.cbegin(), read.cend(), [](const auto &one) {
+        return one.second == OtherColumn::ByItsValues;
+    });
+    m_steps = m_rows * (byValues + 1);
+    for (const auto &one : qAsConst(read)) {
+        if (m_stopped)
+            return;
+        const int column = one.first;
+        switch (one.second) {
+        case OtherColumn::OnTheEnd:
+        case OtherColumn::AsRight:
             *rightColumns << column;
-        else if (columns.contains(column))
-            continue;
-        else if (!aboutSomethingElse(header) && headedAsRight(column))
-            *rightColumns << column;
-        else if ((!aboutSomethingElse(header) || namesAnotherMatter(header))
-                 && valuesSayEnded(column)) {
-            *rightColumns << column;
-            *remarkColumns << column;
-        } else if (data.contains(column))
-            *unread << (header.isEmpty()
-                            ? columnName(column)
-                            : QStringLiteral("%1 «%2»").arg(columnName(column), header));
+            break;
+        case OtherColumn::ByItsValues:
+            if (valuesSayEnded(column, columns.at(HeaderOwner))) {
+                *rightColumns << column;
+                *remarkColumns << column;
+                break;
+            }
+            Q_FALLTHROUGH();
+        case OtherColumn::Unread:
+            if (data.contains(column)) {
+                const QString header = m_file.read(1, column).toString().simplified();
+                *unread << (header.isEmpty()
+                                ? columnName(column)
+                                : QStringLiteral("%1 «%2»").arg(columnName(column), header));
+            }
+            break;
+        case OtherColumn::Kind:
+        case OtherColumn::Taken:
+            break;
+        }
     }
+}
+
+RegisterExtractReader::OtherColumn
+RegisterExtractReader::otherColumn(int column, const QList<int> &columns) const
+{
+    // The kind's header stands left of its values, over a dash.
+    if (column == columns.at(HeaderKind) - 1)
+        return OtherColumn::Kind;
+    const QString header = m_file.read(1, column).toString().simplified();
+    // A column read right of another header's may be one on the end under its own header:
+    // it is read as both. One about the object, the premises, a document or an encumbrance
+    // says nothing of the right, whatever its values say.
+    if (namesTheEnd(header) && column != columns.at(HeaderRight))
+        return OtherColumn::OnTheEnd;
+    if (columns.contains(column))
+        return OtherColumn::Taken;
+    if (!aboutSomethingElse(header) && headedAsRight(column))
+        return OtherColumn::AsRight;
+    if (!aboutSomethingElse(header) || namesAnotherMatter(header))
+        return OtherColumn::ByItsValues;
+    return OtherColumn::Unread;
 }
 
 bool RegisterExtractReader::headedAsRight(int column) const
@@ -2152,16 +2334,23 @@ bool RegisterExtractReader::headedAsRight(int column) const
         == 0;
 }
 
-bool RegisterExtractReader::valuesSayEnded(int column) const
+bool RegisterExtractReader::valuesSayEnded(int column, int ownerColumn)
 {
     const QString header = m_file.read(1, column).toString();
+    int walked = 0;
     for (int row = m_file.nextRow(1); row > 0; row = m_file.nextRow(row)) {
+        if (!stepsTaken(1))
+            return false;
+        ++walked;
         const QVariant cell = m_file.read(row, column);
         if (!cell.isValid())
             continue;
         const QString value = cellText(cell);
-        if (besideSays(header, value, true) >= RightEndWords::Says::Ended)
+        const QString owner = cellText(m_file.read(row, ownerColumn));
+        if (besideSays(header, value, true, owner) >= RightEndWords::Says::Ended) {
+            stepsTaken(m_rows - walked);
             return true;
+        }
     }
     return false;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class XlsxReader;
 
 // Reads the sheet of a state-register extract as the register writes it: the columns of the
@@ -37,7 +39,10 @@ public:
     // "кв.14", "квартира14" and "14" are one flat.
     static QString withoutPremisesWord(const QString &flat);
 
-    explicit RegisterExtractReader(const XlsxReader &file);
+    // progress hears the percentage of the listing made and stops it with false, which leaves
+    // the listing empty.
+    explicit RegisterExtractReader(const XlsxReader &file,
+                                   const std::function<bool(int)> &progress = nullptr);
 
     // Why the sheet cannot be listed: its header row is not one or misses a header; empty when
     // it can.
@@ -92,14 +97,27 @@ private:
     // the premises, a document or an encumbrance is neither, whatever its header's words or its
     // values.
     void otherColumns(const QList<int> &columns, QList<int> *rightColumns,
-                      QList<int> *remarkColumns, QStringList *unread) const;
-    bool valuesSayEnded(int column) const;
+                      QList<int> *remarkColumns, QStringList *unread);
+    // How a column the headers leave is read, by its header.
+    enum class OtherColumn {
+        Kind, // the kind's header, left of its values
+        OnTheEnd, // on the right's end or its record's status
+        Taken, // an expected header's own
+        AsRight, // a second column of the right
+        ByItsValues, // read with the right where one of its values speaks of an end
+        Unread
+    };
+    OtherColumn otherColumn(int column, const QList<int> &columns) const;
+    bool valuesSayEnded(int column, int ownerColumn);
     // Whether the column's header is the right's: a second column of the right.
     bool headedAsRight(int column) const;
     // The records of the sheet, a record wrapped onto the rows after it read as one.
     QList<SheetRow> sheetRecords(const QList<int> &columns, const QList<int> &rightColumns,
                                  const QList<int> &remarkColumns) const;
-    QStringList listingLines(const QList<int> &columns) const;
+    QStringList listingLines(const QList<int> &columns);
+    // The listing's steps: a row for each column read by its values, and a row listed. Tells
+    // progress of the steps taken; false once it has stopped the listing.
+    bool stepsTaken(qint64 steps);
     // The share of a row (values in the order of `headers()`) as the listing shows it, and as
     // a fraction to sum ("1" for a joint owner); false with the reason when it cannot be read
     // or names no owner. shareShown says why the share cells cannot be taken as the sheet shows
@@ -109,7 +127,13 @@ private:
                   QString *share, QString *fraction, QString *reason) const;
 
     const XlsxReader &m_file;
+    const std::function<bool(int)> m_progress;
     const QStringList m_headers;
+    int m_rows = 0; // below the header row, holding cells
+    qint64 m_steps = 0;
+    qint64 m_stepsTaken = 0;
+    int m_percent = -1;
+    bool m_stopped = false;
     QString m_refusal;
     QStringList m_listing;
 };

@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ enum class Kind {
     EndOfAnother, // an end of a person or a thing: "снят", "закрыт", "исключён"
     EndNoun, // an end named as a noun: "прекращения", "погашение"
     FormerOwner, // the owner's holding ended: "бывший", "продал"
-    MayHaveEnded, // a sale, a death, a passing: "продана", "умер", "перешло"
+    MayHaveEnded, // a sale, a death, a passing: "продана", "умер", "перешло", "выморочное"
     Right, // the right, its record or share: "право", "собственность", "запись"
     OwnerWord, // the owner, a person: "собственник", "гражданин"
     Premises, // what the right is to: "квартира", "комната"
@@ -56,7 +58,8 @@ const QVector<KindWords> &kindWords()
              "^(?:возможно|вероятно|предположительно|якобы|видимо|по-видимому|наверное|кажется"
              "|уточн|провер|оспар|оспор|спорн|ошибк|ошибочн|будет|буд[уе]т|планир"
              "|предстоит|намечен|приостановл|отказан|частичн|восстанов|отмен|выяснен|процесс"
-             "|обжал|сомнит|неизвестн|непонятн|ориентировочн|подан|подлеж|спор$|спор[аеуы]$|спором$"
+             "|обжал|претенд|сомнит|неизвест|непонятн|ориентировочн|подан|подлеж|спор$|спор[аеуы]$|"
+             "спором$"
              "|иск$|иск[аеу]$|иском$|говор|вроде$|слух|сообщ|может$|ожида|готов|стади[ия]$|заявк)"),
         kind(Kind::EndNoun,
              "^(?:прекращени|погашени|окончани|аннулировани|отчуждени|утрат[аыеу]$|утратой$"
@@ -64,17 +67,18 @@ const QVector<KindWords> &kindWords()
         kind(Kind::EndOfRight,
              "^(?:прекращ|прекрат|прекр$|погаш|аннулир|аннул$|утрач|утратил|отчужд|окончен|архив"
              "|неакт|недейств|истек|ист[её]к|утратившее|истори[яию]$|историческ|устарел"
-             "|устаревш)"),
+             "|устаревш|histor|закончил)"),
         kind(Kind::EndOfAnother,
              "^(?:снят|сня$|закрыт|исключ|расторг|выбы|убыл|отключ|отозва|списан|удал[её]"
              "н|переста)"),
-        kind(Kind::FormerOwner, "^(?:быв|экс-|прежн|предыдущ|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
+        kind(Kind::FormerOwner,
+             "^(?:быв|экс-|прежн|предыдущ|пред$|(?:прода|подари)л[аи]?$|выбыл[аи]?$)"),
         kind(Kind::MayHaveEnded,
              "^(?:продан|реализован|деприватиз|продаж[аиуе]?$|продажей$|продав(?:ец|ца|цом)$"
              "|подарен|передан|обменян"
              "|(?:обменя|переда)л[аи]?$|дарител|прошл(?:ый|ая|ого|ой)$|стар(?:ый|ая|ого|ой)$"
              "|утративш"
-             "|сделк"
+             "|сделк|наследодател|прод$|ум$|отобран|выморочн"
              "|переписа|отдал|умер|умерш"
              "|скончал"
              "|смерт|ликвидир|ликвидац|наследник|наследство$|выкуплен|изменил|прода[её]т$|продаю$|"
@@ -101,7 +105,12 @@ const QVector<KindWords> &kindWords()
              "|обременени|ограничени|сервитут|запрет|запрещ|доверительн|жил(?:ец|ьц)"
              "|проживани|пребывани|прописк|рассылк|доверенност|показани|парковк|пропуск"
              "|прибор|месту$|жительств|хозяйственн|оперативн|хоз$|опер$|пользовани|арест"
-             "|контакт|жалоб|претензи|паркинг|провайдер|квартирант|брак$|брака$)"),
+             "|контакт|жалоб|претензи|паркинг|провайдер|квартирант|брак$|брака$|почт|e-mail|email|"
+             "mail"
+             "|сч[её]тчик|поверк|хвс$|гвс$|опек|попечител|паспорт|кредит|займ|заем|за[её]м$|ссуд"
+             "|исполнительн|исполнени|исп$|обязательств|пристав|фссп$|перерасч|рассрочк|закладн|"
+             "ипот$"
+             "|обрем$|моб$|мобильн|пломб|соцнайм|страхов|адрес|голосовани)"),
         kind(Kind::Premises,
              "^(?:квартир|кв$|комнат|помещени|пом$|дом$|дома$|объект|жил|нежил|недвижим|имуществ|"
              "здани"
@@ -112,10 +121,12 @@ const QVector<KindWords> &kindWords()
              "|дкп|дкпк|дду|наслед|завещ"
              "|приватиз|выкуп|изъят|конфиск|реквиз|уступк|цесси|рент|отказ|покупател"
              "|одаряем|приобретател|друг(?:ому|ое|ого|ой)$|ин(?:ому|ое|ого|ой)$|сын|доч"
-             "|супруг|мат[еи]р|отц|отец|брат|сестр|внук|пай|пая$|паев|участи|долевого$"
+             "|супруг|мат[еи]р|мать$|отц|отец|брат|сестр|внук|бабушк|дедушк|племянн|зят[ья]?$|"
+             "невестк"
+             "|пай|пая$|паев|участи|долевого$"
              "|торг|реализац|взыскани|банкротств)"),
         kind(Kind::Basis,
-             "^(?:суд|решени|определени|постановлени|заявлени|росреестр|регистратор|нотариус"
+             "^(?:суд|решени|определени|постановлени|заявлени|росреестр|регистратор|нотариус|св-в"
              "|мфц|егрн|гос|договор|соглашени|акт$|свидетельств|приказ|распоряжени|документ"
              "|основани|согласно|соответстви|результат|обращени"
              "|реорганиз|раздел|выдел|реестр|объединени|преобразовани|оформлен|переоформ"
@@ -173,6 +184,9 @@ struct Word
     bool name;
     // Cut short with a point ("прекр.", "погаш.").
     bool cutShort;
+    // A name known only by a surname's ending ("Петров"): a person where other words speak of
+    // him, not alone beside the right.
+    bool surnameAlone;
 };
 
 // Today, asked of the clock and the time zone at most once a second: they cost more than a
@@ -270,7 +284,25 @@ struct Clause
     // Brackets after its end were read apart for telling of another matter's own end or term:
     // they may say what ended ("прекращено 15.05.2021 (исключен из ТСЖ)").
     bool endToldApart = false;
+    bool bracketed = false; // read apart from the brackets it stands in
 };
+
+const QRegularExpression &relative()
+{
+    static const QRegularExpression kin(
+        QStringLiteral("^(?:сын|доч|супруг|мат[еи]р|мать$|отц|отец|брат|сестр|внук|бабушк|дедушк"
+                       "|племянн|зят[ья]?$|невестк)"));
+    return kin;
+}
+
+// An encumbrance's name: "ипотека", "арест", "обрем.".
+const QRegularExpression &encumbranceWord()
+{
+    static const QRegularExpression encumbrance(
+        QStringLiteral("^(?:ипотек|ипот$|залог|закладн|арест|аренд|субаренд|обременени|обрем$"
+                       "|ограничени|запрет|запрещ|сервитут|рент)"));
+    return encumbrance;
+}
 
 bool isEnd(Kind kind)
 {
@@ -309,16 +341,36 @@ QVector<Word> wordsOf(const QString &text)
         const bool initial = written.size() == 1 && written.at(0).isUpper();
         const bool capital
             = written.size() > 1 && written.at(0).isUpper() && written.at(1).isLower();
-        // A name after "к" ("к Петрову"), after the owner ("Собственник (Иванов)") or after the
-        // one who took it ("покупатель - Сидоров"): a word of no other kind.
+        // A name after "к", "от" or "у" ("к Петрову", "от Орлова"), after the owner ("Собственник
+        // (Иванов)") or after the one who took it ("покупатель - Сидоров"): a word of no other
+        // kind.
         const bool cutShort = text.midRef(one.capturedEnd(), 1) == QLatin1String(".");
         // "не акт.": the record's currency cut short, not a document.
         const Kind kind = said == QStringLiteral("акт") && cutShort ? Kind::Status : kindOf(said);
+        // "собственник с 2021 года Сидоров", "купил Сидоров", "теперь Петрова": a name after
+        // the owner, the taker or the heir, a few words of days between.
         static const QRegularExpression taker(
-            QStringLiteral("^(?:покупател|приобретател|одаряем)"));
+            QStringLiteral("^(?:покупател|приобретател|одаряем|наследни|продав|купил|куплен"
+                           "|приобр[её]л|приобретен|теперь$|ныне$|сейчас$)"));
+        static const QRegularExpression days(QStringLiteral("^(?:\\d.*|с|года?|г)$"));
+        int before = words.size() - 1;
+        while (before > 0 && before > words.size() - 4
+               && days.match(words.at(before).said).hasMatch())
+            --before;
         const bool afterTo = kind == Kind::Unknown && !words.isEmpty()
-            && (words.last().said == QStringLiteral("к") || words.last().kind == Kind::OwnerWord
-                || taker.match(words.last().said).hasMatch());
+            && (words.last().said == QStringLiteral("к")
+                || words.last().said == QStringLiteral("от")
+                || words.last().said == QStringLiteral("у")
+                || (before >= 0
+                    && (words.at(before).kind == Kind::OwnerWord
+                        || (words.at(before).said.startsWith(QStringLiteral("собственност"))
+                            && before > 0 && words.at(before - 1).said == QStringLiteral("в"))
+                        || taker.match(words.at(before).said).hasMatch())));
+        // "Петров", "Сидорова": a word of no other kind with a surname's ending is a person.
+        static const QRegularExpression surname(
+            QStringLiteral("(?:ов|ев|ин|ын|ова|ева|ина|ына|ский|ская|цкий|цкая)$"));
+        const bool bareSurname
+            = capital && kind == Kind::Unknown && said.size() > 4 && surname.match(said).hasMatch();
         words << Word { said,
                         kind,
                         depth > 0,
@@ -326,12 +378,15 @@ QVector<Word> wordsOf(const QString &text)
                         depth > 0 && afterEnd,
                         int(one.capturedStart()),
                         int(one.capturedEnd()),
-                        initial || (capital && afterTo),
-                        cutShort };
+                        initial || (capital && afterTo) || bareSurname,
+                        cutShort,
+                        bareSurname && !afterTo };
         endSeen = endSeen || isEnd(words.last().kind);
         if (initial && words.size() > 1 && words.at(words.size() - 2).capital
-            && words.at(words.size() - 2).kind == Kind::Unknown)
+            && words.at(words.size() - 2).kind == Kind::Unknown) {
             words[words.size() - 2].name = true;
+            words[words.size() - 2].surnameAlone = false;
+        }
     }
     return words;
 }
@@ -409,7 +464,18 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
         // собственник) выписан"): the brackets tell whom, and are read with the name.
         const bool ofPerson = at > 0 && words.at(at - 1).name && !words.at(at - 1).bracketed
             && words.at(at).kind == Kind::FormerOwner;
-        const bool ownClause = !ofMatter && !ofPerson
+        // A death in brackets after a relative or a person named is his ("выписана бабушка
+        // (умерла)", "наследник Орловой М.И. (умерла 15.01.2020)").
+        static const QRegularExpression died(QStringLiteral("^(?:умер|скончал)"));
+        int kin = at - 1;
+        while (kin > 0 && kin > at - 5 && words.at(kin).kind == Kind::Little && !words.at(kin).name)
+            --kin;
+        const bool ofKin = kin >= 0 && !words.at(kin).bracketed
+            && (words.at(kin).name || relative().match(words.at(kin).said).hasMatch())
+            && died.match(words.at(at).said).hasMatch()
+            && std::all_of(words.cbegin() + at + 1, words.cbegin() + to,
+                           [](const Word &word) { return word.kind == Kind::Little; });
+        const bool ownClause = !ofMatter && !ofPerson && !ofKin
             && (words.at(at).afterEnd
                     ? std::any_of(words.cbegin() + at, words.cbegin() + to,
                                   [](const Word &word) { return word.kind == Kind::OtherMatter; })
@@ -429,6 +495,7 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
             const int begin = words.at(at).start;
             const int end = to < words.size() ? words.at(to).start : text.size();
             *clauses << Clause { text.mid(begin, end - begin), aside, begin };
+            clauses->last().bracketed = true;
         }
         at = to;
     }
@@ -465,8 +532,8 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
 bool afterShortWord(const QString &text, int point)
 {
     static const QRegularExpression cutShort(
-        QStringLiteral("(?<!\\p{L})(?:собств|прежн|предыд|бывш?|зарег|врем|рег|тел|дом|соц|прож"
-                       "|прим|инф)$"),
+        QStringLiteral("(?<!\\p{L})(?:собств|прежн|предыд|пред|бывш?|зарег|врем|рег|тел|дом|соц"
+                       "|прож|прим|инф|ипот|обрем)$"),
         wordOptions);
     int letters = 0;
     while (letters <= 8 && point - letters > 0 && text.at(point - letters - 1).isLetter())
@@ -640,6 +707,7 @@ struct ClauseRead
     bool deniedEnd = false; // an end named and denied
     bool unknownReason = false; // a reason given in words the reader does not know
     bool started = false; // the right's start is told: "собственник с 15.05.2021"
+    bool regained = false; // the owner came by it again: "купил обратно", "вновь зарегистрировано"
     // Begins with "а" or "но" and speaks of no end of its own: what it names may be what the
     // end before it was said of ("не льгота прекращена, а право").
     bool takesEndBefore = false;
@@ -657,6 +725,19 @@ struct ClauseRead
     bool asked = false; // a question mark
     // Its registration denied, no end named: "переход права не зарегистрирован".
     bool registrationDenied = false;
+    bool rightWord = false; // the right or its record named in a word
+    bool acquired = false; // how the owner came by the right: "купил у Орлова", "наследник"
+    bool dealAlone = false; // a deal named, nothing else of an end: "сделка 12.03.2019"
+    bool inheritanceAlone = false; // "наследство", nothing else of an end
+    bool undone = false; // something undone, what not said: "отменена"
+    bool personNamed = false; // another person named: "Сидоров - сожитель"
+    bool document = false; // a document named, no right nor end: "акт о непроживании"
+    bool term = false; // a term is what ran out: "срок истек"
+    // The gender of what the clause names first as another matter, and of its last end: an end
+    // told apart agrees with what it is said of ("Доверительное управление, прекращено").
+    QChar matterGender;
+    QChar endGender;
+    QString day; // the first day named
 };
 
 // Reads one clause word by word, each word by its kind and the few around it, then settles what
@@ -664,7 +745,9 @@ struct ClauseRead
 class ClauseReader
 {
 public:
-    ClauseReader(const Clause &clause, bool rightsOwn, const QString &owner);
+    // holderApart: a person or a body named alone may be another holder than the owner; not in
+    // the owner's own cell, where more owners may stand, nor under a label on the end.
+    ClauseReader(const Clause &clause, bool rightsOwn, const QString &owner, bool holderApart);
     const ClauseRead &read() const { return m_read; }
 
 private:
@@ -717,12 +800,16 @@ private:
     void readBasis(int at, bool denied);
     void readTransfer(int at);
     void readUnknown(int at);
+    bool diedAnother(int at) const;
+    bool actsAsTheOwner() const;
+    bool heldByABody(int at) const;
     void settle();
 
     const Clause &m_clause;
     const QVector<Word> &m_words;
     const bool m_rightsOwn;
     const QString m_ownerSurname; // the row's owner's, said
+    const bool m_holderApart;
     ClauseRead m_read;
     // Whether a person is named at or after each word.
     QVector<bool> m_namedFrom;
@@ -763,6 +850,18 @@ private:
     // "сведений о смене собственника нет".
     int m_noneKnownOf = -1;
     bool m_takerApart = false; // another person named as the taker: "покупатель Петров П.П."
+    bool m_personsMatter = false; // a matter of persons: residents, an attorney, a contact
+    bool m_contested = false; // "оспорено", "иск"
+    bool m_deal = false;
+    bool m_inheritance = false;
+    // A person other than the owner, or a body, named where the holder stands, without a word
+    // of another kind that says who he is ("Сидоров С.С.", "теперь Петрова", "квартира банка").
+    bool m_personApart = false;
+    bool m_introduced = false; // a word that says who a named person is or what the clause is of
+    bool m_wordsOfKind = false; // a word other than a little one or a name
+    bool m_othersName = false; // a person other than the owner named in the clause
+    bool m_anotherNamed = false; // such a person read so far
+    bool m_cameFromAnother = false; // one named after "от" or "у": "по мене от Петровых"
 };
 
 const QRegularExpression &digit()
@@ -780,7 +879,7 @@ const QRegularExpression &instrumental()
 const QRegularExpression &takenAway()
 {
     static const QRegularExpression taken(
-        QStringLiteral("^(?:изъят|конфискован|реквизирован)[аоы]?$"));
+        QStringLiteral("^(?:изъят|конфискован|реквизирован|отобран)[аоы]?$"));
     return taken;
 }
 
@@ -797,24 +896,74 @@ const QRegularExpression &notWhole()
     return whole;
 }
 
+// A public body or a bank, which may hold premises: "банку", "администрация города".
+const QRegularExpression &body()
+{
+    static const QRegularExpression bodies(
+        QStringLiteral("^(?:банк|сбербанк|втб$|муниципалитет|администрац|город(?:а|у|ом|е)?$"
+                       "|мэри|казн[аыеу]$|государств[оау]$)"));
+    return bodies;
+}
+
+// Whether two words are one in different cases: "администрации" and "администрация".
+bool sameStem(const QString &one, const QString &other)
+{
+    int common = 0;
+    while (common < qMin(one.size(), other.size()) && one.at(common) == other.at(common))
+        ++common;
+    return common >= 3 && common >= qMin(one.size(), other.size()) - 2;
+}
+
+// The gender a word's ending gives: 'n', 'f' or 'm', or none for a word too short or cut short
+// to tell ("ЕДК", "прекр.", "доверенность" and "запись" alike).
+QChar genderOf(const Word &word)
+{
+    static const QRegularExpression neuter(QStringLiteral("(?:о|ое|ее|ие|ье)$"));
+    static const QRegularExpression feminine(QStringLiteral("(?:а|я|ая|яя)$"));
+    static const QRegularExpression masculine(
+        QStringLiteral("(?:[бвгджзклмнпрстфхцчшщ]|ый|ий|ой)$"));
+    if (word.cutShort || word.said.size() < 4)
+        return QChar();
+    if (neuter.match(word.said).hasMatch())
+        return QLatin1Char('n');
+    if (feminine.match(word.said).hasMatch())
+        return QLatin1Char('f');
+    return masculine.match(word.said).hasMatch() ? QLatin1Char('m') : QChar();
+}
+
 const QRegularExpression death(QStringLiteral("^(?:смерт|умер|скончал)"));
 const QRegularExpression basisPreposition(
     QStringLiteral("^(?:на|по|согласно|соответстви\\p{L}*|основани\\p{L}*|в|из|от)$"));
 
-ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &owner)
+ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &owner,
+                           bool holderApart)
     : m_clause(clause)
     , m_words(clause.words)
     , m_rightsOwn(rightsOwn)
     , m_ownerSurname(owner)
+    , m_holderApart(holderApart)
     , m_namedFrom(clause.words.size() + 1, false)
 {
-    static const QRegularExpression reason(
-        QStringLiteral("^(?:ввиду|связи|причине|вследствие|из-за|за|результате)$"));
-    for (int at = m_words.size() - 1; at >= 0; --at)
+    // Looked up, not matched: every word of a long cell is asked.
+    static const QSet<QString> reason { QStringLiteral("ввиду"),     QStringLiteral("связи"),
+                                        QStringLiteral("причине"),   QStringLiteral("вследствие"),
+                                        QStringLiteral("из-за"),     QStringLiteral("за"),
+                                        QStringLiteral("результате") };
+    for (int at = m_words.size() - 1; at >= 0; --at) {
         m_namedFrom[at] = m_namedFrom.at(at + 1) || m_words.at(at).name;
-    static const QRegularExpression data(QStringLiteral("^(?:данн|сведени|информаци)"));
+        m_wordsOfKind
+            = m_wordsOfKind || (m_words.at(at).kind != Kind::Little && !m_words.at(at).name);
+        m_othersName = m_othersName
+            || (!m_ownerSurname.isEmpty() && m_words.at(at).said.size() > 1
+                && namesSomeoneElse(at));
+    }
+    const auto namesData = [this](int at) {
+        const QString &said = m_words.at(at).said;
+        return said.startsWith(QStringLiteral("данн")) || said.startsWith(QStringLiteral("сведени"))
+            || said.startsWith(QStringLiteral("информаци"));
+    };
     for (int at = 0; at + 1 < m_words.size() && m_noneKnownOf < 0; ++at) {
-        if (matchAt(at, data)
+        if (namesData(at)
             && (saidAt(at + 1, QStringLiteral("о")) || saidAt(at + 1, QStringLiteral("об")))
             && (kindAt(at - 1, Kind::Denial)
                 || (at == 0 && kindAt(m_words.size() - 1, Kind::Denial))))
@@ -822,7 +971,7 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &
     }
     for (int at = 0; at < m_words.size(); ++at) {
         const Word &word = m_words.at(at);
-        m_reasonGiven = m_reasonGiven || reason.match(word.said).hasMatch();
+        m_reasonGiven = m_reasonGiven || reason.contains(word.said);
         // After a document and "о" its title runs: its words name no end of the right nor
         // another matter ("Решение суда от 01.02.2016 о прекращении права общей долевой
         // собственности", "по решению суда об обращении взыскания на предмет ипотеки").
@@ -854,10 +1003,25 @@ ClauseReader::ClauseReader(const Clause &clause, bool rightsOwn, const QString &
 
 void ClauseReader::readWord(int at)
 {
+    static const QRegularExpression now(QStringLiteral("^(?:теперь|ныне|сейчас)$"));
     const bool denied = deniedAt(m_words, at)
         || ((m_words.at(at).kind == Kind::EndOfRight || m_words.at(at).kind == Kind::EndOfAnother)
             && deniedAfter(m_words, at));
-    switch (m_words.at(at).kind) {
+    const Kind kind = m_words.at(at).kind;
+    m_introduced = m_introduced || kind == Kind::OtherMatter || kind == Kind::Transfer
+        || kind == Kind::Basis
+        || (kind == Kind::Unknown && !m_words.at(at).name && !matchAt(at, now)
+            && !matchAt(at, body()));
+    // "б/с": a former owner in short, or something else of the clerk's.
+    if (saidAt(at, QStringLiteral("б")) && saidAt(at + 1, QStringLiteral("с"))
+        && at + 2 == m_words.size()
+        && m_clause.text.midRef(m_words.at(at).end - m_clause.offset,
+                                m_words.at(at + 1).start - m_words.at(at).end)
+            == QLatin1String("/")) {
+        m_read.mayHaveEnded = true;
+        m_read.hedged = true;
+    }
+    switch (kind) {
     case Kind::Not:
         m_notSaid = true;
         // "не полностью", "не окончательно": an end in part or not yet.
@@ -883,6 +1047,11 @@ void ClauseReader::readWord(int at)
         // "не оспаривается" doubts nothing; "отменено право" undoes the right.
         m_read.hedged = m_read.hedged || !denied;
         m_undone = m_undone || (!denied && m_words.at(at).said.startsWith(QStringLiteral("отмен")));
+        {
+            static const QRegularExpression contest(
+                QStringLiteral("^(?:оспар|оспор|спор|обжал|претенд|иск$|иск[аеу]$|иском$)"));
+            m_contested = m_contested || (!denied && matchAt(at, contest));
+        }
         break;
     case Kind::EndNoun:
         readEndNoun(at);
@@ -923,6 +1092,14 @@ void ClauseReader::readWord(int at)
             || m_words.at(at).said == QStringLiteral("истина");
         break;
     case Kind::Premises:
+        // "муниципальная с 2020": a public body's since a day.
+        if (m_holderApart && heldByABody(at)
+            && ((saidAt(at + 1, QStringLiteral("с")) && at + 2 < m_words.size()
+                 && m_words.at(at + 2).said.at(0).isDigit())
+                || m_clause.text.contains(QLatin1Char('?')))) {
+            m_read.someoneElse = true;
+            m_read.mayHaveEnded = true;
+        }
         break;
     }
 }
@@ -930,10 +1107,10 @@ void ClauseReader::readWord(int at)
 void ClauseReader::readTransfer(int at)
 {
     static const QRegularExpression rent(QStringLiteral("^рент(?:а|ы|е|у|ой)$"));
-    static const QRegularExpression relative(
-        QStringLiteral("^(?:сын|доч|супруг|мат[еи]р|отц|отец|брат|сестр|внук)"));
-    static const QRegularExpression taker(QStringLiteral(
-        "^(?:покупател|одаряем|приобретател|купил[аи]?$|приобр[её]л[аи]?$|приобретен)"));
+    static const QRegularExpression taker(QStringLiteral("^(?:покупател|одаряем|приобретател"
+                                                         "|купил[аи]?$|куплен|приобр[её]л[аи]?$"
+                                                         "|приобретен)"));
+    static const QRegularExpression exchange(QStringLiteral("^(?:мен[аеуы]$|меной$|обмен)"));
     static const QRegularExpression inheritance(QStringLiteral("^наслед"));
     static const QRegularExpression entered(QStringLiteral("^вступи"));
     const Word &word = m_words.at(at);
@@ -950,13 +1127,23 @@ void ClauseReader::readTransfer(int at)
         return;
     }
     m_read.transfer = true;
-    if (relative.match(word.said).hasMatch())
+    if (relative().match(word.said).hasMatch())
         m_relative = true;
     else
         m_way = true;
-    // "покупатель Петров П.П.": a taker other than the row's owner, which alone does not say
-    // the right passed.
-    if (matchAt(at, taker) && namesSomeoneElse(at + 1)) {
+    // "купил у Орлова": how the owner came by it.
+    if (matchAt(at, taker)
+        && (saidAt(at + 1, QStringLiteral("у")) || saidAt(at + 1, QStringLiteral("от"))))
+        m_acquired = true;
+    // "мена 2020", "обмен": an exchange gives the premises away as it brings them, but where it
+    // is named as the basis ("по договору мены").
+    if (exchange.match(word.said).hasMatch() && !kindAt(at - 1, Kind::Basis)
+        && !matchAt(at - 1, basisPreposition))
+        m_read.mayHaveEnded = true;
+    // "покупатель Петров П.П.", "купил кто-то": a taker other than the row's owner, which alone
+    // does not say the right passed.
+    static const QRegularExpression somebody(QStringLiteral("^(?:кто-то|некто|кто-нибудь)$"));
+    if (matchAt(at, taker) && (namesSomeoneElse(at + 1) || matchAt(at + 1, somebody))) {
         m_read.mayHaveEnded = true;
         m_takerApart = true;
     }
@@ -1011,11 +1198,17 @@ void ClauseReader::readEnd(int at, bool denied)
         m_offSale = at + 2;
         return;
     }
+    // "квартира закрыта": the premises locked, no right's end.
+    if (kindAt(at - 1, Kind::Premises) && agreesWithTheRight.match(word.said).hasMatch()) {
+        m_read.other = true;
+        return;
+    }
     m_read.endWord = true;
     // "(история)", "историческая", "устаревшая": a record kept as history, without saying when
     // or how it ended.
     m_read.hedged = m_read.hedged || word.said.startsWith(QStringLiteral("истори"))
-        || word.said.startsWith(QStringLiteral("устаре"));
+        || word.said.startsWith(QStringLiteral("устаре"))
+        || word.said.startsWith(QStringLiteral("histor"));
     // "в связи с отчуждением квартиры": a passing given as the reason.
     if (m_reasonGiven) {
         m_read.mayHaveEnded = true;
@@ -1057,9 +1250,16 @@ bool ClauseReader::formerMatter(int at)
 {
     // "старый номер не действует", "прежний телефон отключен": what is former is a telephone or
     // another matter, and what ends after it is its own.
-    static const QRegularExpression former(QStringLiteral("^(?:быв|прежн|предыдущ|прошл|стар)"));
+    static const QRegularExpression former(
+        QStringLiteral("^(?:быв|прежн|предыдущ|пред$|прошл|стар)"));
     static const QRegularExpression number(QStringLiteral("^(?:номер|номера|тел)$"));
-    if (!matchAt(at, former) || !(kindAt(at + 1, Kind::OtherMatter) || matchAt(at + 1, number)))
+    // "счетчик заменен, старый снят": an old thing's end.
+    static const QRegularExpression old(QStringLiteral("^(?:прошл|стар)"));
+    const bool oldEnded
+        = matchAt(at, old) && at + 1 < m_words.size() && isEnd(m_words.at(at + 1).kind);
+    if (!oldEnded
+        && (!matchAt(at, former)
+            || !(kindAt(at + 1, Kind::OtherMatter) || matchAt(at + 1, number))))
         return false;
     m_read.other = true;
     return true;
@@ -1068,9 +1268,15 @@ bool ClauseReader::formerMatter(int at)
 void ClauseReader::readFormerOwner(int at, bool denied)
 {
     static const QRegularExpression formerWord(
-        QStringLiteral("^(?:быв|прежн|предыдущ|прошл|стар)"));
+        QStringLiteral("^(?:быв|прежн|предыдущ|пред$|прошл|стар)"));
+    static const QRegularExpression genitive(QStringLiteral("(?:его|ого)$"));
     if (formerMatter(at))
         return;
+    // "тел. прежнего собственника", "долг бывшего собственника": a matter of that person's.
+    if (kindAt(at - 1, Kind::OtherMatter) && matchAt(at, genitive)) {
+        m_read.other = true;
+        return;
+    }
     // "прежний собственник умер", "прежн. собств. Орлов": the previous owner is a person apart,
     // whose acts and name are his own.
     if (matchAt(at, formerWord) && kindAt(at + 1, Kind::OwnerWord)) {
@@ -1078,7 +1284,8 @@ void ClauseReader::readFormerOwner(int at, bool denied)
             const Kind kind = m_words.at(after).kind;
             if (kind == Kind::FormerOwner || kind == Kind::MayHaveEnded
                 || kind == Kind::EndOfAnother
-                || (!m_ownerSurname.isEmpty() && namesSomeoneElse(after))) {
+                || (!m_ownerSurname.isEmpty() && m_words.at(after).said.size() > 1
+                    && namesSomeoneElse(after))) {
                 m_previousApart = true;
                 return;
             }
@@ -1122,10 +1329,54 @@ void ClauseReader::readPassing(int at, bool denied)
     static const QRegularExpression reflexive(QStringLiteral("(?:ся|сь)$"));
     static const QRegularExpression passing(QStringLiteral("^(?:переш|переход)"));
     static const QRegularExpression entered(QStringLiteral("^вступи"));
+    static const QRegularExpression heir(QStringLiteral("^наследни(?:к|ца|ком|цей)$"));
+    static const QRegularExpression oldOwner(QStringLiteral("^(?:стар|прошл)"));
+    static const QRegularExpression genitive(QStringLiteral("(?:ой|ого|ей|ых|их)$"));
     const Word &word = m_words.at(at);
     // "нет данных о переходе права": no passing is known.
     if (at == m_noneKnownOf)
         return;
+    // "сделка 12.03.2019": a deal, perhaps the one the owner came by the right with.
+    if (word.said.startsWith(QStringLiteral("сделк"))) {
+        m_deal = true;
+        return;
+    }
+    // "наследство": an estate, or how the owner came by the right where the cell names it
+    // ("Собственность (наследство)", "собств. с 2025 (наследство)").
+    if (word.said == QStringLiteral("наследство") && !saidAt(at - 1, QStringLiteral("в"))) {
+        m_inheritance = true;
+        return;
+    }
+    // "наследник", "наследник Орловой М.И.": the owner is the heir; "наследник Петров П.П." names
+    // another as the heir. "продавец Орлов О.О.", "даритель Миронов Р.Ф.": whom the owner came
+    // by it from.
+    if ((matchAt(at, heir) && !(namesSomeoneElse(at + 1) && !matchAt(at + 1, genitive)))
+        || ((word.said.startsWith(QStringLiteral("продав"))
+             || word.said.startsWith(QStringLiteral("дарител")))
+            && namesSomeoneElse(at + 1))) {
+        m_acquired = true;
+        return;
+    }
+    if (matchAt(at, death) && diedAnother(at))
+        return;
+    // "продает", "на продаже", "объявление о продаже": a sale offered, nothing ended yet.
+    static const QRegularExpression offered(QStringLiteral("^(?:прода[её]т|продаю)$"));
+    if (matchAt(at, offered)
+        || (word.said.startsWith(QStringLiteral("продаж"))
+            && (saidAt(at - 1, QStringLiteral("на")) || saidAt(at - 1, QStringLiteral("о")))))
+        return;
+    // "старый собственник Петров продал": as "прежний".
+    if (matchAt(at, oldOwner) && kindAt(at + 1, Kind::OwnerWord)) {
+        readFormerOwner(at, denied);
+        return;
+    }
+    // "переход права от Орлова зарегистрирован": how the owner came by it.
+    if (passing.match(word.said).hasMatch()
+        && ((saidAt(at + 1, QStringLiteral("от")) && namesSomeoneElse(at + 2))
+            || (saidAt(at + 2, QStringLiteral("от")) && namesSomeoneElse(at + 3)))) {
+        m_acquired = true;
+        return;
+    }
     // "снята с продажи": no sale; "вступил в наследство", "в наследство вступила": the owner's
     // coming.
     if (at == m_offSale
@@ -1136,8 +1387,10 @@ void ClauseReader::readPassing(int at, bool denied)
     }
     if (formerMatter(at))
         return;
-    // "переход на прямые договоры": a switch to something, not a passing to someone.
-    if (passing.match(word.said).hasMatch() && saidAt(at + 1, QStringLiteral("на"))) {
+    // "переход на прямые договоры", "переход в ТСЖ": a switch to something, not a passing to
+    // someone.
+    if (passing.match(word.said).hasMatch()
+        && (saidAt(at + 1, QStringLiteral("на")) || saidAt(at + 1, QStringLiteral("в")))) {
         int next = at + 2;
         while (kindAt(next, Kind::Little))
             ++next;
@@ -1154,7 +1407,7 @@ void ClauseReader::readPassing(int at, bool denied)
     // к нему", "Дата регистрации перехода права", "передано в собственность" say how the owner
     // came by the right.
     static const QRegularExpression newOne(QStringLiteral("^(?:новый|новая|нов)$"));
-    m_read.newOwner = m_read.newOwner || matchAt(at, newOne);
+    m_read.newOwner = m_read.newOwner || (matchAt(at, newOne) && kindAt(at + 1, Kind::OwnerWord));
     if ((matchAt(at, newOne) && !m_namedFrom.at(0))
         || (cameToTheOwner(m_words, at) && !passedToSomeoneElse(at))
         || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
@@ -1193,16 +1446,19 @@ void ClauseReader::readRight(int at)
     while (named < qMin(m_words.size(), at + 4)
            && (kindAt(named, Kind::Right) || kindAt(named, Kind::OwnerWord)))
         ++named;
-    if (namesSomeoneElse(named))
+    if (namesSomeoneElse(named)) {
         m_read.someoneElse = true;
+        m_read.mayHaveEnded = m_read.mayHaveEnded || m_holderApart;
+    }
     // "собственность с 15.05.2021": the right's start.
     m_read.started = m_read.started
         || (saidAt(at + 1, QStringLiteral("с")) && at + 2 < m_words.size()
             && m_words.at(at + 2).said.at(0).isDigit());
     m_rightNamed = m_rightNamed || !m_words.at(at).said.startsWith(QStringLiteral("запис"));
+    // "ограничения прав": the rights an encumbrance restricts.
     if (m_reasonGiven)
         m_read.mayHaveEnded = true;
-    else if (ofAnotherMatter(m_words, at))
+    else if (ofAnotherMatter(m_words, at) || matchAt(at - 1, encumbranceWord()))
         m_read.other = true;
     else
         m_read.right = true;
@@ -1231,24 +1487,57 @@ void ClauseReader::readOwner(int at, bool denied)
     // "бывший собственник Петров П.П." is whom the right came from, "гражданин Азербайджанской
     // Республики" no owner.
     static const QRegularExpression holder(
-        QStringLiteral("^(?:собственник|собств$|правообладател|владел)"));
-    const int named = matchAt(at + 1, is) ? at + 2 : at + 1;
+        QStringLiteral("^(?:собственник|собств$|правообладател|владел|владе[юе]т)"));
+    static const QRegularExpression past(
+        QStringLiteral("^(?:ранее|раньше|прежде|был[аи]?|являл(?:ся|ась|ись))$"));
+    // "собственник с 2021 года Сидоров С.С.": a few words of days before the name.
+    int named = matchAt(at + 1, is) ? at + 2 : at + 1;
+    while (named < qMin(m_words.size() - 1, at + 5) && kindAt(named, Kind::Little))
+        ++named;
+    // "ранее собственник Орлов", "ранее собственник - администрация", "до 2019 собственник
+    // Кузнецова": whom the right came from, a person apart.
+    static const QRegularExpression year(QStringLiteral("^(?:\\d.*|г|года?|этого|того)$"));
+    int since = at - 1;
+    while (since > 0 && since > at - 4 && matchAt(since, year))
+        --since;
+    const bool until = since < at - 1 && saidAt(since, QStringLiteral("до"));
+    if (matchAt(at, holder) && (matchAt(at - 1, past) || matchAt(at - 2, past) || until)
+        && (namesSomeoneElse(named) || matchAt(named, body()))) {
+        m_previousApart = true;
+        return;
+    }
+    // "Петров П.П. (собственник)": another named as the owner.
+    int before = at - 1;
+    while (before > 0 && m_words.at(before).name && m_words.at(before).said.size() == 1)
+        --before;
+    if (matchAt(at, holder) && before < at - 1 && m_words.at(before).said.size() > 1
+        && namesSomeoneElse(before) && !m_ownerSurname.isEmpty()) {
+        m_read.someoneElse = true;
+        m_read.mayHaveEnded = true;
+    }
     if (matchAt(at, holder) && !kindAt(at - 1, Kind::FormerOwner) && namesSomeoneElse(named)) {
         m_read.someoneElse = true;
         m_read.mayHaveEnded = true;
     }
+    // "собственник неизвестен", "собственник не установлен": the owner is not known.
+    static const QRegularExpression unknownOne(QStringLiteral("^(?:неизвест|неустановлен)"));
+    static const QRegularExpression notFound(
+        QStringLiteral("^(?:извест|установлен|определ[её]н|выявлен)"));
+    if (matchAt(at, holder)
+        && (matchAt(at + 1, unknownOne)
+            || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, notFound))))
+        m_read.mayHaveEnded = true;
     // "б/собственник": a former one; "был собственником", "ранее собственник" one in the past,
     // unless a name after it says whom the right came from ("ранее собственник Петров П.П.").
-    static const QRegularExpression past(
-        QStringLiteral("^(?:ранее|раньше|прежде|был[аи]?|являл(?:ся|ась|ись))$"));
     if (saidAt(at - 1, QStringLiteral("б"))
         || ((matchAt(at - 1, past) || matchAt(at - 2, past) || matchAt(at + 1, past)) && !denied
             && !m_namedFrom.at(at)))
         m_read.former = true;
-    // "не является собственником", "не собственник", "собственником не является"
+    // "не является собственником", "не собственник", "собственником не является"; of another
+    // person named it is his ("Петрова - не собственник").
     if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))
         || (matchAt(at - 1, is) && kindAt(at - 2, Kind::Not)))
-        m_read.former = true;
+        (m_othersName ? m_introduced : m_read.former) = true;
 }
 
 void ClauseReader::readMatter(int at)
@@ -1262,13 +1551,10 @@ void ClauseReader::readMatter(int at)
         m_reasonMatter = true;
         return;
     }
-    static const QRegularExpression encumbrance(
-        QStringLiteral("^(?:ипотек|залог|арест|аренд|субаренд|обременени|ограничени|запрет"
-                       "|запрещ|сервитут|рент)"));
     static const QRegularExpression residents(
         QStringLiteral("^(?:выписан|прописан|прописк|прожива|чел$|человек|врем$|временн"
                        "|жил(?:ец|ьц)|проживани|пребывани)"));
-    m_read.encumbrance = m_read.encumbrance || encumbrance.match(word.said).hasMatch();
+    m_read.encumbrance = m_read.encumbrance || encumbranceWord().match(word.said).hasMatch();
     m_residents = m_residents || residents.match(word.said).hasMatch();
     if (!word.bracketed || word.afterEnd)
         m_read.other = true;
@@ -1286,10 +1572,15 @@ void ClauseReader::readBasis(int at, bool denied)
     m_registration = m_registration || registration;
     // "снят с регистрации", "снят с регистрационного учёта": a resident's registration;
     // "договор с УК": a contract of another matter.
-    if ((registration && saidAt(at - 1, QStringLiteral("с")) && kindAt(at - 2, Kind::EndOfAnother))
-        || (word.said.startsWith(QStringLiteral("уч")) && matchAt(at - 1, residentsRegister))
-        || (word.said.startsWith(QStringLiteral("договор"))
-            && contractOfAnotherMatter(m_words, at)))
+    const bool residents = (registration && saidAt(at - 1, QStringLiteral("с"))
+                            && kindAt(at - 2, Kind::EndOfAnother))
+        || (word.said.startsWith(QStringLiteral("уч")) && matchAt(at - 1, residentsRegister));
+    m_residents = m_residents || residents;
+    // "судебный приказ": a debt's.
+    static const QRegularExpression court(QStringLiteral("^судебн"));
+    if (residents
+        || (word.said.startsWith(QStringLiteral("договор")) && contractOfAnotherMatter(m_words, at))
+        || (word.said.startsWith(QStringLiteral("приказ")) && matchAt(at - 1, court)))
         m_read.other = true;
     // "переоформлено на нового собственника", "на другое лицо"; "переоформлено на сына" names
     // no owner, yet the right may have passed.
@@ -1298,7 +1589,9 @@ void ClauseReader::readBasis(int at, bool denied)
     // "переоформлено на другое лицо", "на нового собственника": to another than the owner.
     static const QRegularExpression anotherOne(
         QStringLiteral("^(?:нов|друг|ин)(?:ое|ого|ому|ой|ую|ый|ая)$"));
-    if (reissued && !denied && saidAt(at + 1, QStringLiteral("на")))
+    // "л/с переоформлен на собственника": to the owner himself.
+    if (reissued && !denied && saidAt(at + 1, QStringLiteral("на"))
+        && !kindAt(at + 2, Kind::OwnerWord))
         (matchAt(at + 2, anotherOne) ? m_read.former : m_read.mayHaveEnded) = true;
     const bool registered = word.said.startsWith(QStringLiteral("зарегистр"));
     m_read.started = m_read.started || (registered && !denied && m_clause.text.contains(digit()));
@@ -1313,6 +1606,9 @@ void ClauseReader::readBasis(int at, bool denied)
 void ClauseReader::readUnknown(int at)
 {
     const Word &word = m_words.at(at);
+    // "в связи со смертью получателя": whose death it is.
+    if (matchAt(at - 1, death))
+        return;
     // After an end of the right, a word in the instrumental and those after it say by what or
     // whom it ended ("прекращено решением суда", "погашено Управлением …").
     if (m_byWhat
@@ -1320,13 +1616,101 @@ void ClauseReader::readUnknown(int at)
         m_byWhat = true;
         return;
     }
+    if (m_holderApart && heldByABody(at)) {
+        m_read.someoneElse = true;
+        m_read.mayHaveEnded = true;
+    }
     if (!word.name) {
         m_read.unknown = true;
         m_read.unknownReason = m_read.unknownReason || m_reasonGiven;
     } else if (word.bracketed || saidAt(at - 1, QStringLiteral("к"))) {
         m_read.transfer = true;
         m_way = true;
+    } else if (word.said.size() > 1 && !m_ownerSurname.isEmpty() && namesSomeoneElse(at)) {
+        // "ранее Сидорова", "прежний - Орлов": whom the right came from.
+        static const QRegularExpression before(
+            QStringLiteral("^(?:ранее|раньше|прежде|быв\\p{L}*|прежн\\p{L}*)$"));
+        m_anotherNamed = true;
+        m_cameFromAnother = m_cameFromAnother || saidAt(at - 1, QStringLiteral("от"))
+            || saidAt(at - 1, QStringLiteral("у"));
+        // " - Архипов" beside the right says nothing of him.
+        const bool spokenOf = !word.surnameAlone || m_wordsOfKind;
+        if (m_holderApart && matchAt(at - 1, before))
+            m_previousApart = true;
+        else if (m_holderApart && spokenOf)
+            m_personApart = true;
     }
+}
+
+// Whether a death at a word is another's than the owner's: one named after it ("смертью
+// получателя", "смерти матери", "после смерти Орловой М.И.") or before it ("выписана бабушка
+// (умерла)", "от матери (умерла 2019)").
+bool ClauseReader::diedAnother(int at) const
+{
+    static const QRegularExpression who(
+        QStringLiteral("^(?:получател|рентополучател|нанимател|жил(?:ец|ьц)|квартирант|дарител)"));
+    const auto another = [this](int one) {
+        return matchAt(one, relative()) || matchAt(one, who)
+            || (one >= 0 && one < m_words.size() && m_words.at(one).name
+                && m_words.at(one).said.size() > 1 && namesSomeoneElse(one));
+    };
+    // Initials and a day may stand between: "снята с рег. учёта мать 20.02.2018 (умерла)".
+    int before = at - 1;
+    while (before > 0 && before > at - 5
+           && ((m_words.at(before).name && m_words.at(before).said.size() == 1)
+               || kindAt(before, Kind::Little)))
+        --before;
+    return another(at + 1) || another(before);
+}
+
+// Whether a person other than the owner, named apart, is said to act as the owner, to be one or
+// to take the owner's place, or beside how a right passed: "платит Петров", "подписал Петров как
+// собственник", "вместо него - Сидоров", "собственник по суду - Петров", "Петров (ДКП 2022)".
+bool ClauseReader::actsAsTheOwner() const
+{
+    static const QRegularExpression act(QStringLiteral(
+        "^(?:плат[ия]т|оплачива\\p{L}*|подписал[аи]?|подписыва\\p{L}*|вместо|счита\\p{L}*)$"));
+    static const QRegularExpression holder(
+        QStringLiteral("^(?:собственник|собственником|собственница|владелец|владеет)$"));
+    if (!m_anotherNamed || m_acquired || m_previousApart)
+        return false;
+    // Beside the owner's own name more owners may stand: only an act there says it.
+    const bool apart = m_personApart && !m_cameFromAnother;
+    if (apart && m_way && !m_relative && !m_endSeen)
+        return true;
+    for (int at = 0; at < m_words.size(); ++at) {
+        if (matchAt(at, act)
+            || (apart && matchAt(at, holder) && !kindAt(at - 1, Kind::Not)
+                && !kindAt(at - 1, Kind::FormerOwner)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the word names a public body or a bank other than the owner where the holder stands:
+// "принадлежит банку", "квартира банка", "в собственности города", "ушла к банку", "собственник -
+// муниципалитет", "муниципальная".
+bool ClauseReader::heldByABody(int at) const
+{
+    static const QRegularExpression publicOwnership(
+        QStringLiteral("^(?:муниципальн|государственн)"));
+    static const QRegularExpression belongs(
+        QStringLiteral("^(?:принадлеж|ушл|отошл|забрал|перешл|передан)"));
+    static const QRegularExpression form(QStringLiteral("^(?:пао|оао|зао|ао|ооо|мо|гу)$"));
+    const Word &word = m_words.at(at);
+    if (!sameStem(word.said, m_ownerSurname) && publicOwnership.match(word.said).hasMatch())
+        return true;
+    if (!body().match(word.said).hasMatch() || sameStem(word.said, m_ownerSurname))
+        return false;
+    int before = at - 1;
+    while (
+        before > 0 && before > at - 4
+        && (kindAt(before, Kind::Little) || kindAt(before, Kind::Premises) || matchAt(before, form))
+        && !saidAt(before, QStringLiteral("к")))
+        --before;
+    return saidAt(at - 1, QStringLiteral("к")) || matchAt(before, belongs)
+        || kindAt(at - 1, Kind::Premises) || kindAt(at - 1, Kind::Right)
+        || kindAt(before, Kind::OwnerWord);
 }
 
 void ClauseReader::settle()
@@ -1338,9 +1722,15 @@ void ClauseReader::settle()
         wordOptions);
     const QString &text = m_clause.text;
     ClauseRead &read = m_read;
-    // Relatives beside a residents' registration are residents, not whom the right passed to
-    // ("выписан сын 12.04.2019").
-    if (m_residents && m_relative && !m_way)
+    // Relatives beside a residents' registration, a power of attorney, a guardianship or a
+    // contact are residents, attorneys, wards or contacts, not whom the right passed to
+    // ("выписан сын 12.04.2019", "доверенность на сына").
+    static const QRegularExpression persons(
+        QStringLiteral("^(?:доверенност|опек|попечител|тел$|телефон|контакт|почт)"));
+    m_personsMatter = m_residents
+        || std::any_of(m_words.cbegin(), m_words.cend(),
+                       [](const Word &word) { return persons.match(word.said).hasMatch(); });
+    if (m_personsMatter && m_relative && !m_way)
         read.transfer = false;
     // "Актуальность: нет", "Действует: нет": the record is not in force.
     if (m_statusDenied && !read.endOfRight && !read.endOfAnother && !m_nounEnd) {
@@ -1357,8 +1747,9 @@ void ClauseReader::settle()
     // Nor is one named as a noun beside a word not known ("прекращение в работе").
     if (m_nounEnd && read.unknown && !m_denied && !read.endOfRight)
         read.mayHaveEnded = true;
+    // "нет данных о переходе": no passing nor end known.
     read.deniedEnd = (m_denied && (read.endOfRight || read.endOfAnother || m_nounEnd))
-        || (!read.endOfRight && !read.endOfAnother && m_endDenied);
+        || (!read.endOfRight && !read.endOfAnother && (m_endDenied || m_noneKnownOf >= 0));
     if (m_denied) {
         read.endOfRight = false;
         read.endOfAnother = false;
@@ -1389,8 +1780,19 @@ void ClauseReader::settle()
     // заявление о прекращении права", "прекращение отменено судом").
     if ((m_nounEnd || m_titledEnd) && read.hedged && !m_denied)
         read.endOfAnother = true;
-    if (m_undone && read.right)
-        read.mayHaveEnded = true;
+    // "отменено право", "приватизация отменена", "отменена", "право оспорено": the right or how
+    // it came undone or contested.
+    // "в суде", "под вопросом": the right contested, whatever else is named but another matter.
+    static const QRegularExpression contestPhrase(
+        QStringLiteral("(?<!\\p{L})(?:в\\s+суде|под\\s+вопросом)(?!\\p{L})"), wordOptions);
+    m_contested = m_contested || contestPhrase.match(text).hasMatch();
+    if ((m_undone && (read.right || m_acquired)) || m_contested)
+        read.mayHaveEnded = read.mayHaveEnded || !read.other;
+    // "актуальна/погашена": the record said to hold and to have ended.
+    if (m_statusAnswered && !m_denied && !m_statusDenied && (read.endOfRight || read.endOfAnother))
+        read.hedged = true;
+    // "отменена": what is undone is not said; under another matter's header it is the matter.
+    read.undone = m_undone && !read.other && !read.right && !m_acquired;
     // The end of a document is not said to be the right's.
     if (m_documentFirst && !read.right && !read.other)
         read.hedged = read.hedged || read.endOfRight || read.endOfAnother;
@@ -1401,36 +1803,90 @@ void ClauseReader::settle()
     if (m_absent && m_noneKnownOf < 0 && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
         && !(m_rightsOwn && m_clause.from == 0))
         read.mayHaveEnded = true;
-    // What the previous owner did is his: "прежний собственник продал 12.03.2019".
+    // Another person or a body named as the holder; a new owner who has not come.
+    if ((m_personApart && !m_introduced && !m_acquired) || actsAsTheOwner()) {
+        read.someoneElse = true;
+        read.mayHaveEnded = true;
+    }
+    if (read.newOwner && m_notSaid)
+        read.mayHaveEnded = true;
+    // "уточнить собственника", "Собственность?", "не прекращено?": whether the owner holds the
+    // right is asked; a question of another matter is that matter's ("тел. уточнить").
+    static const QRegularExpression toCheck(QStringLiteral("^уточн"));
+    const bool asked = text.contains(QLatin1Char('?'))
+        || std::any_of(m_words.cbegin(), m_words.cend(),
+                       [](const Word &word) { return toCheck.match(word.said).hasMatch(); });
+    if (asked && !read.other && (m_owner || read.right || read.deniedEnd)) {
+        read.mayHaveEnded = true;
+        read.hedged = true;
+    }
+    read.dealAlone = m_deal && !read.mayHaveEnded;
+    read.inheritanceAlone = m_inheritance && !m_deal && !read.mayHaveEnded;
+    read.mayHaveEnded = read.mayHaveEnded || m_deal || m_inheritance;
+    // What the previous owner did is his: "прежний собственник продал 12.03.2019"; but for a
+    // contest of the owner's right ("прежн. собств. Орлов оспаривает ДКП").
     if (m_previousApart && !m_rightNamed) {
         read.former = false;
-        read.mayHaveEnded = false;
+        read.mayHaveEnded = m_contested;
         read.endOfAnother = false;
         read.changedOwner = false;
         read.someoneElse = false;
     }
+    // "купил обратно", "выкупил 2021", "вновь зарегистрировано 2016": the owner's own taking.
+    static const QRegularExpression again(QStringLiteral("^(?:вновь|снова|обратно|повторно)$"));
+    static const QRegularExpression bought(
+        QStringLiteral("^(?:(?:вы)?купил[аи]?|приобр[её]л[аи]?)$"));
+    read.regained
+        = !m_othersName && std::any_of(m_words.cbegin(), m_words.cend(), [](const Word &word) {
+              return again.match(word.said).hasMatch() || bought.match(word.said).hasMatch();
+          });
     read.previousApart = m_previousApart;
+    read.acquired = m_acquired;
+    read.personNamed = m_personApart;
+    read.term = !m_rightNamed
+        && std::any_of(m_words.cbegin(), m_words.cend(),
+                       [](const Word &word) { return word.said == QStringLiteral("срок"); });
+    for (const Word &word : m_words) {
+        if (read.matterGender.isNull() && word.kind == Kind::OtherMatter)
+            read.matterGender = genderOf(word);
+        if (word.kind == Kind::EndOfRight || word.kind == Kind::EndOfAnother)
+            read.endGender = genderOf(word);
+    }
+    static const QRegularExpression day(
+        QStringLiteral("\\d{1,2}[./]\\d{1,2}[./]\\d{2,4}|(?<!\\d)\\d{4}(?!\\d)"));
+    read.day = day.match(text).captured();
     read.recordAlone = read.right && !m_rightNamed;
+    read.rightWord = read.right;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
-        || read.changedOwner;
+        || read.changedOwner || read.undone;
     read.takesEndBefore = !read.end && !m_words.isEmpty()
         && (m_words.first().said == QStringLiteral("а")
             || m_words.first().said == QStringLiteral("но"));
-    if (read.end && (namesADayToCome(text) || namesAPart(text) || text.contains(QLatin1Char('?'))))
+    if (read.end
+        && (read.regained || namesADayToCome(text) || namesAPart(text)
+            || text.contains(QLatin1Char('?'))))
         read.hedged = true;
     // An end that names nothing, another matter's end told after it: whose end it is is open.
     if (m_clause.endToldApart && read.end && !read.right)
         read.hedged = true;
     read.affirmed = ((m_yes && m_statusAsked) || m_statusAnswered) && !m_denied && !read.end;
+    read.document = m_documentNamed && !read.right && !read.end;
     // A taker named apart, no end told with him: whether the right passed is not said.
     read.someoneElse = read.someoneElse || (m_takerApart && !read.endWord);
     read.asked = text.contains(QLatin1Char('?'));
 }
 
-ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner = QString())
+ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner = QString(),
+                      bool holderApart = false)
 {
-    return ClauseReader(clause, rightsOwn, owner).read();
+    return ClauseReader(clause, rightsOwn, owner, holderApart).read();
+}
+
+// Whether words stand under a header that names another matter or an encumbrance.
+bool ofMatter(RightEndWords::Place place)
+{
+    return place == RightEndWords::Place::OtherMatter || place == RightEndWords::Place::Encumbrance;
 }
 
 // The rule, for a clause that speaks of an end. passed tells that the cell names a sale, a
@@ -1438,11 +1894,9 @@ ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner
 RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place place, bool passed)
 {
     using Says = RightEndWords::Says;
-    const bool matterHeaded = place == RightEndWords::Place::OtherMatter
-        || place == RightEndWords::Place::UnknownHeader;
+    const bool matterHeaded = ofMatter(place) || place == RightEndWords::Place::UnknownHeader;
     // Under another matter's header or beside its name a record named alone is the matter's.
-    const bool right = read.right
-        && !(read.recordAlone && (place == RightEndWords::Place::OtherMatter || read.other));
+    const bool right = read.right && !(read.recordAlone && (ofMatter(place) || read.other));
     // Another matter's where its noun or the column's header names it, and nothing beside names
     // the right, a sale, a death, a change of owner or a taker, which may have ended the right
     // with it, nor gives a reason the reader does not know; a header the reader does not know
@@ -1457,9 +1911,25 @@ RightEndWords::Says clauseSays(const ClauseRead &read, RightEndWords::Place plac
     // The right's where an end that agrees with it, its owner's leaving, or an end of anything
     // with the right named is said, every word known; a sale or a passing alone does not say it.
     // A change of owner does not say whose holding ended: the row's owner may be the new one.
-    const bool endsTheRight = read.endOfRight || read.former
-        || (read.endOfAnother && (read.right || place == RightEndWords::Place::OwnersCell));
+    const bool endsTheRight = read.endOfRight || read.former || (read.endOfAnother && read.right);
+    // An encumbrance's column may hold the record of the encumbrance holder's right: it does
+    // not settle the owner's.
+    if (endsTheRight && place == RightEndWords::Place::Encumbrance)
+        return Says::Unsettled;
     return endsTheRight && !read.unknown && !read.someoneElse ? Says::Ended : Says::Unsettled;
+}
+
+// Whether a value names nothing: empty, a dash, or no one and no passing said ("нет", "н/д",
+// "не имеется", "не было", "отсутствует"); "не известен", "не установлен" name one not known.
+bool namesNone(const QString &text)
+{
+    static const QRegularExpression none(
+        QStringLiteral(
+            "^[-\\x{2010}-\\x{2015}\\x{2212}\\s]*(?:(?:нет|ни)(?:\\s+(?:данных|сведений))?|н/д"
+            "|(?:сведения\\s+)?отсутству\\p{L}*|не\\s+(?:имеется|было|был|была|значится"
+            "|переходил\\p{L}*|прекращ\\p{L}*|зарегистрирован\\p{L}*|указан\\p{L}*))?[.\\s]*$"),
+        wordOptions);
+    return none.match(withoutInvisible(text).simplified()).hasMatch();
 }
 
 } // namespace
@@ -1474,6 +1944,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     // A label left with a dash for its value ("Прекращено: -") is empty: no end is said.
     static const QRegularExpression dashForValue(
         QStringLiteral(":[ \\t]*[-\\x{2013}\\x{2014}]+[ \\t]*(?=$|[\\n;,)\\]}])"));
+    if (place == Place::Successor)
+        return namesNone(text) ? Says::Nothing : Says::Unsettled;
     const QVector<Clause> clauses
         = clausesOf(withoutInvisible(text).replace(dashForValue, QStringLiteral(": пусто")));
     QVector<ClauseRead> reads;
@@ -1481,12 +1953,30 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     for (const Clause &clause : clauses) {
         // In the right's own cell and under a header on its end, a bare term or an end cut short
         // is the right's.
-        reads << readClause(clause, place == Place::RightsCell || place == Place::EndColumn,
-                            surname);
+        reads << readClause(
+            clause, place == Place::RightsCell || place == Place::EndColumn, surname,
+            place != Place::OwnersCell && place != Place::EndColumn && !ofMatter(place));
         // "не льгота прекращена, а право": whose end it is moves to the clause after.
         if (anyEnd && reads.last().takesEndBefore)
             return Says::Unsettled;
         anyEnd = anyEnd || reads.last().end;
+    }
+    // "купил у Орлова, сделка 12.03.2019": the deal is the one the owner came by the right with.
+    // "Собственность (наследство)": how the owner came by the right, in brackets beside it.
+    const bool acquired = std::any_of(reads.cbegin(), reads.cend(),
+                                      [](const ClauseRead &read) { return read.acquired; });
+    const bool held = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
+        return (read.rightWord && !read.end && !read.someoneElse) || read.started;
+    });
+    if (acquired || held) {
+        for (int at = 0; at < reads.size(); ++at) {
+            ClauseRead &read = reads[at];
+            if ((acquired && read.dealAlone)
+                || (held && read.inheritanceAlone && clauses.at(at).bracketed)) {
+                read.mayHaveEnded = false;
+                read.end = read.endOfRight || read.endOfAnother || read.former || read.changedOwner;
+            }
+        }
     }
     const bool affirmed = std::any_of(reads.cbegin(), reads.cend(),
                                       [](const ClauseRead &read) { return read.affirmed; });
@@ -1517,8 +2007,13 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             else if (read.endOfRight || read.endOfAnother || read.former || read.changedOwner)
                 said = qMax(said, Says::Ended);
         }
-        // "Актуален: да, прекращено": the record said to hold and to have ended.
-        return said == Says::Ended && affirmed ? Says::Unsettled : said;
+        // "Актуален: да, прекращено": the record said to hold and to have ended; "данных о
+        // переходе права нет, квартира продана": a sale beside no data of a passing.
+        const bool sale = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
+            return read.mayHaveEnded && !read.deniedEnd && !read.registrationDenied;
+        });
+        return (said == Says::Ended && affirmed) || (said == Says::Denied && sale) ? Says::Unsettled
+                                                                                   : said;
     }
     // The clauses in the order written.
     QVector<int> order(clauses.size());
@@ -1539,26 +2034,59 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     const bool rightNamed = std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
         return read.right && !read.recordAlone;
     });
-    bool encumbranceOpen = false;
+    // An end told apart after another matter's name is the matter's where it agrees with it
+    // ("Доверительное управление, прекращено"), or where it is a term run out ("льгота, срок
+    // истек", "акт о непроживании, срок истек"); after an encumbrance's, unless it does not
+    // agree ("Собственность, аренда, прекращено"), or the encumbrance's own end was told and it
+    // names another day. What a previous owner named apart did next is his ("прежний
+    // собственник Орлов О.О., продал 12.03.2019", "бывш. собств. Орлов, право прекр. 12.03.2019"),
+    // and what another person named did or is not ("Сидоров - сожитель, не собственник").
+    const ClauseRead *matter = nullptr;
     bool encumbranceEnded = false;
+    bool previousOpen = false;
+    bool personOpen = false; // another person named: "Сидоров - сожитель, не собственник"
+    bool rightBefore = false;
+    bool rightBeforeMatter = false;
     for (const int at : qAsConst(order)) {
         const ClauseRead &read = reads.at(at);
         const bool namesMore = (read.right && !read.recordAlone) || read.other || read.changedOwner
             || read.transfer || read.mayHaveEnded || read.former || read.someoneElse
             || read.newOwner;
-        if (read.encumbrance && !(read.right && !read.recordAlone)) {
-            encumbranceOpen = true;
-            encumbranceEnded = read.endWord;
+        const bool his = read.end && !read.other && !read.someoneElse && !read.unknown
+            && !read.asked && !read.transfer;
+        if ((previousOpen && his) || (personOpen && his && !read.rightWord)) {
+            owned[at] = true;
             continue;
         }
+        previousOpen = read.previousApart && !read.rightWord;
+        personOpen = read.personNamed && !read.rightWord;
+        if (read.encumbrance && !(read.right && !read.recordAlone)) {
+            matter = &read;
+            encumbranceEnded = read.endWord;
+            rightBeforeMatter = rightBefore;
+            continue;
+        }
+        rightBefore = rightBefore || (read.right && !read.recordAlone);
+        const bool anotherDay
+            = matter && !matter->day.isEmpty() && !read.day.isEmpty() && matter->day != read.day;
+        const bool told = matter && !read.endGender.isNull() && !matter->matterGender.isNull();
+        const bool agrees = told && read.endGender == matter->matterGender;
+        const bool ofEncumbrance = matter && matter->encumbrance
+            && (read.recordAlone || read.term
+                || (encumbranceEnded ? !(read.endWord && anotherDay)
+                                     : agrees || !told || !rightBeforeMatter));
+        const bool ofOtherMatter
+            = matter && !matter->encumbrance && (read.term || (agrees && !anotherDay));
         if (read.end && !namesMore && !read.unknown && !read.asked && !passes
-            && ((place == Place::OtherMatter && !rightNamed)
-                || (encumbranceOpen
-                    && (!(encumbranceEnded && read.endWord) || read.recordAlone)))) {
+            && ((ofMatter(place) && !rightNamed) || ofEncumbrance || ofOtherMatter)) {
             owned[at] = true;
             encumbranceEnded = encumbranceEnded || read.endWord;
         } else if (read.end || namesMore) {
-            encumbranceOpen = false;
+            matter = nullptr;
+        }
+        if ((read.other && !read.right) || read.document) {
+            matter = &read;
+            encumbranceEnded = false;
         }
     }
     anyEnd = false;
@@ -1596,10 +2124,13 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         if (owned.at(at))
             continue;
         const ClauseRead &read = reads.at(at);
+        // "продал в 2019, выкупил 2021": the row may hold the right taken again.
+        if (said == Says::Ended && (read.regained || (read.started && !read.end)))
+            return Says::Unsettled;
         const bool bare = read.end && !read.right && !read.other && !read.changedOwner;
-        if ((bare && afterMatter && place != Place::OtherMatter)
+        if ((bare && afterMatter && !ofMatter(place))
             || (read.end && rightApart && !read.other
-                && (place == Place::OtherMatter || place == Place::UnknownHeader)))
+                && (ofMatter(place) || place == Place::UnknownHeader)))
             said = qMax(said, Says::Unsettled);
         else if (read.end)
             said = qMax(said, clauseSays(read, place, passed));
@@ -1618,10 +2149,19 @@ RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
         QStringLiteral("^(?:примечани|прим$|комментари|замечани|пометк|дополнительн|информаци"
                        "|инф$|особ|прочее|иное)"),
         wordOptions);
-    const QVector<Word> words = wordsOf(withoutInvisible(header));
+    static const QRegularExpression successor(
+        QStringLiteral("^правопреемн|^нов\\p{L}*\\s+(?:собственн|владел|правообладат)"
+                       "|^переход\\p{L}*\\s+прав"),
+        wordOptions);
+    const QString said = withoutInvisible(header).simplified();
+    if (successor.match(said).hasMatch())
+        return Place::Successor;
+    const QVector<Word> words = wordsOf(said);
     bool known = true;
     for (int at = 0; at < words.size(); ++at) {
         const Word &word = words.at(at);
+        if (encumbranceWord().match(word.said).hasMatch())
+            return Place::Encumbrance;
         if (word.kind == Kind::OtherMatter
             || (word.kind == Kind::Right && ofAnotherMatter(words, at))
             || (word.said.startsWith(QStringLiteral("договор"))

@@ -15,12 +15,24 @@ class RightEndWords
 {
 public:
     // Where the words stand: the right's own cell, a remark or a status beside it, a column whose
-    // header names another matter, one whose header the reader does not know, or the value of a
+    // header names another matter or an encumbrance (whose own right's record is no owner's), one
+    // whose header the reader does not know, or the value of a
     // label or a column on the right's end, which says whose end it is: there an end that agrees
     // with the right is the right's, one of a person, a thing or another matter is not known,
     // and a sale or a passing alone is left to the label and its day; or the words beside the
-    // owner's name in his own cell, where a person's end ("выбыл") is his.
-    enum class Place { RightsCell, Remark, OtherMatter, UnknownHeader, EndColumn, OwnersCell };
+    // owner's name in his own cell, where a person's end ("выбыл") leaves his right open.
+    // A column that names whom the right passed to or its passing ("Правопреемник", "Новый
+    // собственник", "Переход права") says the right may have passed by any value but none.
+    enum class Place {
+        RightsCell,
+        Remark,
+        OtherMatter,
+        Encumbrance,
+        UnknownHeader,
+        EndColumn,
+        OwnersCell,
+        Successor
+    };
     // Nothing: no end is spoken of; Denied: an end is named only to say there is none
     // ("прекращение не зарегистрировано"); OtherMatter: every end is another matter's; Ended: the
     // right's end is plainly said; Unsettled: the words do not settle it.
@@ -30,7 +42,8 @@ public:
     // or as the owner ("право Петрова П.П.") leaves the end open.
     static Says read(const QString &text, Place place, const QString &owner = QString());
     // Where the values of a column beside the right stand by its header: under another matter's
-    // name, under a remark's or a status's (or none), or under words the reader does not know.
+    // name, under a remark's or a status's (or none), under one of a successor or a passing, or
+    // under words the reader does not know.
     static Place placeOfColumn(const QString &header);
     // The text with the clauses that name another matter blanked out, its length kept: what is
     // left may be read for the right's own terms and days.

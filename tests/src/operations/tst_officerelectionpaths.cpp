@@ -573,7 +573,7 @@ void TestOfficerElectionPaths::electingItemMoved()
         }
         boxes.poll();
         for (const SeenDialog &seen : qAsConst(boxes.seen))
-            QVERIFY2(seen.title != QLatin1String("Ошибка перенумерации"), qPrintable(seen.text));
+            QVERIFY2(seen.title != QStringLiteral("Ошибка перенумерации"), qPrintable(seen.text));
     }
     QCOMPARE(itemNumbered(number.toInt()), QStringLiteral("1"));
     QCOMPARE(linkOf(chairman), number);

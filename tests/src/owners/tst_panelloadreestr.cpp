@@ -17,9 +17,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 using OwnersFixture::extractHeader;
 using OwnersFixture::extractLine;
@@ -212,6 +215,63 @@ private slots:
         QCOMPARE(listing(),
                  QStringList({ extractLine(1, 1, "35:9", "12", "2", "0.5000000000000000000"),
                                extractLine(2, 2, "35:10", "12", "4", "0.2500000000000000000") }));
+    }
+
+    void listingShowsItsProgress_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("listed whole") << false;
+        QTest::newRow("cancelled while listed") << true;
+    }
+
+    // The listing moves the bar on from where the file's reading left it, and over the whole
+    // bar for a file kept as read; "Отмена" while it lists leaves the listing empty without a
+    // word, as during the reading, and the next preview lists the file whole.
+    void listingShowsItsProgress()
+    {
+        QFETCH(bool, cancelled);
+        choose(workbook("company.xlsx", OwnersFixture::companyRegister().rows));
+        QList<int> values;
+        connect(m_panel->progress->progressBar, &QProgressBar::valueChanged, m_panel,
+                [&values](int value) { values << value; });
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        const QString whole = m_panel->edListing->toPlainText();
+        QVERIFY(!whole.isEmpty());
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QVERIFY(values.contains(50));
+        QCOMPARE(values.last(), 100);
+        QVERIFY(values.size() > 20);
+
+        values.clear();
+        // Clicked once, as the bar passes a third.
+        bool clicked = !cancelled;
+        connect(m_panel->progress->progressBar, &QProgressBar::valueChanged, m_panel,
+                [this, &clicked](int value) {
+                    if (clicked || value < 30)
+                        return;
+                    clicked = true;
+                    QTimer::singleShot(0, m_panel, [this] {
+                        QTest::mouseClick(m_panel->progress->pbCancel, Qt::LeftButton);
+                    });
+                });
+        DialogWatcher watcher;
+        QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        watcher.poll();
+        QCOMPARE(watcher.count(), 0);
+        QVERIFY(m_panel->progress->isHidden());
+        QVERIFY(!values.isEmpty());
+        QCOMPARE(values.first(), 0);
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        if (cancelled) {
+            QVERIFY(values.last() < 100);
+            QVERIFY(listing().isEmpty());
+            QTest::mouseClick(m_panel->pbOk, Qt::LeftButton);
+        } else {
+            // In steps small enough that the window is never still for long.
+            QVERIFY(values.size() > 50);
+        }
+        QCOMPARE(values.last(), 100);
+        QCOMPARE(m_panel->edListing->toPlainText(), whole);
     }
 
     void readsTheDemoExtract()

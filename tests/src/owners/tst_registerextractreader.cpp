@@ -1823,30 +1823,39 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("former");
+        QTest::addColumn<QString>("said"); // "ended", "in force" or "doubt"
         QTest::newRow("in the owner's cell") << "Иванов Иван Иванович (бывший собственник)"
-                                             << "Физическое лицо" << true;
+                                             << "Физическое лицо"
+                                             << "ended";
         QTest::newRow("after a comma") << "Иванов И.И., прежний правообладатель"
-                                       << "Физическое лицо" << true;
+                                       << "Физическое лицо"
+                                       << "ended";
         QTest::newRow("as the owner's kind") << "Иванов И.И."
-                                             << "Бывший собственник" << true;
+                                             << "Бывший собственник"
+                                             << "ended";
         QTest::newRow("denied") << "Иванов И.И. (не бывший собственник)"
-                                << "Физическое лицо" << false;
-        // The mark in short or with the day it ended, or the owner said to have sold or left.
-        for (const char *name : { "Иванов Иван Иванович (быв. собственник)",
-                                  "Иванов Иван Иванович (прежний собственник до 2019 г.)",
-                                  "Иванов И.И., прежний владелец по 01.02.2020",
-                                  "Иванов И.И., продал 01.02.2020", "Иванова И.И. (продала)",
-                                  "Иванов И.И. (выбыл 01.02.2020)", "Иванов И.И., подарил сыну" })
-            QTest::addRow("marked: %s", name)
-                << QString::fromUtf8(name) << "Физическое лицо" << true;
+                                << "Физическое лицо"
+                                << "in force";
+        // The mark in short or with the day it ended, or the owner said to have sold.
+        for (const char *name :
+             { "Иванов Иван Иванович (быв. собственник)",
+               "Иванов Иван Иванович (прежний собственник до 2019 г.)",
+               "Иванов И.И., прежний владелец по 01.02.2020", "Иванов И.И., продал 01.02.2020",
+               "Иванова И.И. (продала)", "Иванов И.И., подарил сыну" })
+            QTest::addRow("marked: %s", name) << QString::fromUtf8(name) << "Физическое лицо"
+                                              << "ended";
+        // One who left the premises may be a resident who still holds the right.
+        for (const char *name :
+             { "Иванов И.И. (выбыл 01.02.2020)", "Иванова И.И. (выбыла)", "Иванов И.И., выбыл" })
+            QTest::addRow("left: %s", name) << QString::fromUtf8(name) << "Физическое лицо"
+                                            << "doubt";
         for (const char *name : { "Бывшев Илья Сергеевич", "Продалов Иван Иванович",
                                   "Иванов И.И. (не продал)", "Иванов И.И. (новый собственник)" })
-            QTest::addRow("not marked: %s", name)
-                << QString::fromUtf8(name) << "Физическое лицо" << false;
-        QTest::newRow("a former owner named")
-            << "Иванов И.И."
-            << "Физическое лицо, бывший собственник Петров" << false;
+            QTest::addRow("not marked: %s", name) << QString::fromUtf8(name) << "Физическое лицо"
+                                                  << "in force";
+        QTest::newRow("a former owner named") << "Иванов И.И."
+                                              << "Физическое лицо, бывший собственник Петров"
+                                              << "in force";
     }
 
     // An owner marked as a former one holds nothing now: the row is said to be left out.
@@ -1854,13 +1863,15 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, kind);
-        QFETCH(bool, former);
+        QFETCH(QString, said);
         QStringList row = owner("35:1", "1", "30", name, "", "", "Собственность, № 35-1");
         row[6] = kind;
         readExtract(workbook("former.xlsx", { extractHeader(), row }));
         QCOMPARE(m_reader->listing(),
-                 QStringList(former ? endedLine(1, row)
-                                    : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
+                 QStringList(said == QLatin1String("ended") ? endedLine(1, row)
+                                 : said == QLatin1String("doubt")
+                                 ? ownerLine(0, 1, row, notKnown(name))
+                                 : ownerLine(1, 1, row, "1/1 (1.0000000000000000000)")));
     }
 
     void endsAndStatuses_data()
@@ -1965,6 +1976,9 @@ private slots:
         // What the reader does not know leaves the right's end in doubt.
         add("Статус записи", "на регистрации", doubt.arg("Статус записи", "на регистрации"));
         add("Статус записи", "X", doubt.arg("Статус записи", "X"));
+        add("Статус записи", "да", doubt.arg("Статус записи", "да"));
+        add("Статус записи", "нет", doubt.arg("Статус записи", "нет"));
+        add("Состояние записи", "да", doubt.arg("Состояние записи", "да"));
         add("Дата прекращения права", "см. примечание",
             doubt.arg("Дата прекращения права", "см. примечание"));
         add("Актуальность записи", "частично", doubt.arg("Актуальность записи", "частично"));
@@ -2012,12 +2026,14 @@ private slots:
         add("Отметка о прекращении права", "да", ended);
         add("Дата государственной регистрации прекращения права", "01.02.2020", ended);
         add("Дата регистрации перехода права", "01.02.2015", notRead);
+        add("Дата перехода права", "01.02.2020", notRead);
+        // A passing told under its own header does not say whom the right passed to.
+        add("Переход права", "зарегистрирован 01.02.2015",
+            doubt.arg("Переход права", "зарегистрирован 01.02.2015"));
         // A remark on the end of something else.
         add("Примечание", "Ипотека погашена", notRead);
         add("Примечание", "Задолженность погашена 01.02.2020", notRead);
         add("Примечание", "Счётчик ХВС снят с учёта 12.05.2023", notRead);
-        add("Дата перехода права", "01.02.2020", notRead);
-        add("Переход права", "зарегистрирован 01.02.2015", notRead);
         add("Статус записи об ипотеке", "погашена", notRead);
         add("Дата погашения ипотеки", "01.02.2020", notRead);
         add("Документ, подтверждающий право собственности",
@@ -3550,6 +3566,239 @@ private slots:
                                     "12.03.2019)" })
             add({ "Примечание", "\n", "Статус собственника" }, former, notEnded);
         add({ "Собственник (" }, "бывший собственник", notInForce);
+
+        // Another person or a body named where the holder stands, before or after a purchase or
+        // as the owner now: never in force; the row's owner himself, and a person a word
+        // introduces as a resident, a representative or a contact, leave it so.
+        const QStringList remarkOrStatus { "Примечание", "\n", "Статус собственника" };
+        for (const char *holder : { "купил Сидоров",
+                                    "куплена Сидоровым",
+                                    "приобретена Сидоровым 15.05.2021",
+                                    "квартиру купил Сидоров",
+                                    "купила Козлова",
+                                    "собственник с 2021 года Сидоров С.С.",
+                                    "собственник с 2020 г. Козлов К.К.",
+                                    "владелец с 2021 Сидоров",
+                                    "теперь Петрова",
+                                    "сейчас Козлов К.К.",
+                                    "Сидоров С.С.",
+                                    "Сидоров С.С. с 15.05.2021",
+                                    "Козлов К.К. с 01.02.2020",
+                                    "в собственности Петровых",
+                                    "фактически владеет Сидоров",
+                                    "Петров П.П. (собственник)",
+                                    "купил кто-то",
+                                    "принадлежит банку",
+                                    "квартира банка",
+                                    "ушла к банку по долгам",
+                                    "квартира ушла банку за долги",
+                                    "квартиру забрал банк",
+                                    "квартира в собственности города",
+                                    "принадлежит администрации",
+                                    "муниципальная с 2020",
+                                    "государственная с 2019",
+                                    "муниципальная?",
+                                    "собственник - муниципалитет",
+                                    "собственник - администрация города",
+                                    "владелец кв. - ПАО Сбербанк",
+                                    "собственник неизвестен",
+                                    "собственник не известен",
+                                    "собственник не установлен",
+                                    "собственник не определен" })
+            add(remarkOrStatus, holder, notInForce);
+        for (const char *plain :
+             { "купил Иванов", "собственник с 2015 года Иванов И.И.", "Иванов И.И. с 15.05.2015",
+               "Сидоров С.С. проживает", "представитель Сидоров С.С.", "тел. Сидоров С.С.",
+               "дочь Сидорова А.А. зарегистрирована", "собственник в Москве",
+               "кредит в банке погашен", "бывшая муниципальная" })
+            add(remarkOrStatus, plain, inForce);
+        add({ "Членство в ТСЖ" }, "новый собственник не вступил", notInForce);
+        // The right contested, undone, taken or exchanged, the owner named as the deceased, a
+        // bare status of a record undone or kept as history: never in force.
+        for (const char *lost :
+             { "приватизация отменена", "приватизация отменена судом", "право оспорено",
+               "право собственности оспаривается", "оспаривается в суде", "спорная", "в суде",
+               "право под вопросом", "банк претендует на квартиру", "обмен, выехал", "мена 2020",
+               "отобрана по суду", "наследодатель" })
+            add(remarkOrStatus, lost, notInForce);
+        for (const char *status : { "отменена", "history", "б/с" })
+            add({ "Статус", "Статус собственника" }, status, notInForce);
+        for (const char *plain : { "не оспаривается", "льгота отменена", "спор с УК по оплате",
+                                   "по договору мены от 2010" })
+            add(remarkOrStatus, plain, inForce);
+        add({ "Членство в ТСЖ", "Льготы" }, "отменена", inForce);
+        // An end after an encumbrance named bare beside the right that does not agree with it
+        // may be the right's; one that repeats the encumbrance's own end, agrees with it or tells
+        // its term run out is the encumbrance's.
+        for (const char *end :
+             { "Собственность, аренда, прекращено", "Собственность, ипотека, прекращено" })
+            add({ "=" }, end, notInForce);
+        for (const char *repeated :
+             { "ипотека, погашено 23.07.2015", "ипотека погашена, прекращено",
+               "арест снят, прекращено", "снята ипотека, прекращено 23.07.2015",
+               "запрет снят 17.08.2022, прекращено", "залог закрыт, погашено 2018",
+               "запрет снят, запись погашена 17.08.2022",
+               "аренда закончилась, прекращено 15.03.2017", "аренда, срок истек" })
+            add({ "Примечание", "\n", " (", "Статус" }, repeated, inForce);
+        // Under an encumbrance's column the record of a right may be the encumbrance holder's.
+        for (const char *record :
+             { "запись о праве погашена 15.05.2021", "погашена запись о праве собственности",
+               "Запись о праве погашена" })
+            add({ "Ограничение прав и обременение объекта недвижимости", "Обременение",
+                  "Вид обременения", "Ипотека" },
+                record, doubt);
+        // An end told after another matter's name is the matter's where it agrees with it or is
+        // its term run out; one that does not agree, or names another day than its own end, is
+        // not known.
+        const QStringList asides { "Примечание", "\n", " (", "Статус собственника" };
+        for (const char *matter : { "Доверительное управление, прекращено 01.09.2021",
+                                    "льгота, срок истек", "акт о непроживании, срок истек",
+                                    "срок поверки истек", "субсидия, прекращена 01.02.2020" })
+            add(asides, matter, inForce);
+        add({ "Примечание", "Статус собственника" }, "доверенность на сына, срок до 01.01.2025",
+            inForce);
+        for (const char *unsettled : { "льгота, прекращено 01.02.2020",
+                                       "исключен из ТСЖ 01.02.2020, прекращено 15.05.2021" })
+            add({ "Примечание", "\n", "Статус собственника" }, unsettled, doubt);
+        // Words that plainly name another matter: mail, meters, guardianship, passports, loans,
+        // enforcement, residents and their deaths, a sale of something offered, a matter of the
+        // previous owner's.
+        for (const char *matter : { "эл. почта не действует",
+                                    "моб. номер не действует",
+                                    "снята с рег. учета дочь 2020",
+                                    "счетчик ХВС заменен, старый снят",
+                                    "опека прекращена (совершеннолетие)",
+                                    "паспорт заменен, старый недействителен",
+                                    "кредит погашен",
+                                    "исполнительное производство прекращено",
+                                    "исп. производство окончено 05.2022",
+                                    "выписана бабушка (умерла)",
+                                    "перерасчет закрыт",
+                                    "закладная погашена",
+                                    "ипот. погаш. 2015",
+                                    "обрем. снято",
+                                    "кредит закрыт, обременение снято",
+                                    "пломба снята 15.03.2023",
+                                    "договор страхования истек 2021",
+                                    "рассрочка закончилась",
+                                    "судебный приказ отменен",
+                                    "отказ от голосования",
+                                    "не живет, квартира закрыта",
+                                    "тел. прежнего собственника",
+                                    "долг бывшего собственника погашен",
+                                    "рента прекращена в связи со смертью получателя",
+                                    "продает",
+                                    "на продаже",
+                                    "объявление о продаже",
+                                    "выдана доверенность на продажу" })
+            add(asides, matter, inForce);
+        for (const char *own : { "Иванов И.И. (умер)", "выписан, умер", "сын продал квартиру" })
+            add(asides, own, notInForce);
+        // How the owner came by the right: a seller, an heir, a passing from another, a previous
+        // owner named apart and what he did.
+        for (const char *acquired :
+             { "продавец Орлов О.О.", "купил у Орлова, сделка 12.03.2019", "наследник",
+               "наследник по закону", "наследник (по закону)",
+               "наследник после смерти Орловой М.И.", "наследник Орловой М.И. (умерла 15.01.2020)",
+               "по наследству от матери (умерла 2019)", "наследник Иванов вступил 2020",
+               "переход права от Орлова зарегистрирован 12.03.2019",
+               "ранее собственник - администрация (приватизация 1993)",
+               "пред. собственник - Орлов О.О.",
+               "прежний собственник Орлов О.О., продал 12.03.2019",
+               "прежний собств. Орлов О.О. (умер 2019)",
+               "старый собственник Петров продал ей в 2020",
+               "бывш. собств. Орлов, право прекр. 12.03.2019" })
+            add(remarkOrStatus, acquired, inForce);
+        add({ "=" }, "Собственность с 12.03.2019, ранее собственник Орлов", inForce);
+        for (const char *heir : { "Петров П.П. (наследник Орловой)", "Иванов И.И. (наследник)" })
+            add({ "Собственник" }, heir, inForce);
+        for (const char *taken : { "наследник Петров П.П.", "продавец Иванов", "сделка 12.03.2019",
+                                   "прежн. собств. Орлов оспаривает ДКП" })
+            add(remarkOrStatus, taken, notInForce);
+        for (const char *passed :
+             { "собственность перешла к дочери", "собственность передана сыну" })
+            add({ "\n" }, passed, notInForce);
+        // Headers on the record's status, the passing, another contract and a telephone.
+        add({ "Дата, номер и основание государственной регистрации перехода (прекращения) права" },
+            "Нет данных о переходе", inForce);
+        add({ "Статус записи" }, "текущая", inForce);
+        add({ " (", "Статус записи" }, "актуальна/погашена", doubt);
+        add({ "Договор управления" }, "расторгнут в связи с переходом в ТСЖ", inForce);
+        add({ "Телефон" }, "тел. прежнего собственника", inForce);
+        // A previous owner named by the years he held it.
+        for (const char *previous :
+             { "до 2019 собственник Кузнецова", "до 2018 г. собственник Орлов О.О." })
+            add(remarkOrStatus, previous, inForce);
+        // A day of the end beside words that deny it, and a day left unsaid.
+        for (const char *contradiction :
+             { "нет / 01.02.2020", "01.02.2020 (не прекращено)", "нет; переход 01.02.2020" })
+            add({ "Дата прекращения права" }, contradiction, doubt);
+        add({ "Дата прекращения права" }, "не указана", inForce);
+        // How the owner came by the right, in a clerk's words: a certificate of inheritance, a
+        // giver named, the owner before him, inheritance in brackets beside the right or his
+        // start; a resident's death told after her day.
+        for (const char *acquired :
+             { "получила св-во о праве на наследство 05.09.2016",
+               "по договору дарения от 17.03.2022, даритель Чернышёва С.В.",
+               "ДКП 10.11.2021, до этого собств. Кузнецов Е.Б.",
+               "л/с переоформлен на собственника 2022", "собств. с 2025 (наследство)",
+               "снята с рег. учёта мать 20.02.2018 (умерла)" })
+            add(remarkOrStatus, acquired, inForce);
+        add({ "=" }, "Собственность (наследство)", inForce);
+        add({ "Статус собственника" }, "даритель Иванов И.И.", notInForce);
+        // Another person named by his surname alone: acting or standing as the owner, or beside
+        // a deal, he leaves the right open; introduced otherwise, or what he is not, he is only
+        // named.
+        for (const char *acts :
+             { "живет и платит Петров, считает себя собственником", "ренту платит Петров",
+               "коммуналку оплачивает Сидорова", "вместо него - Сидоров",
+               "Петров (ДКП 2022) / Иванов", "собственник по суду - Петров?",
+               "собственником считается Петрова" })
+            add(remarkOrStatus, acts, doubt);
+        add({ "Договор управления", "Примечание" }, "подписал Петров как собственник", doubt);
+        for (const char *named :
+             { "Сидоров - сожитель, не собственник", "Петрова - не собственник, дочь",
+               "проживает Петров (сын)", "контактное лицо Сидорова", "ранее Сидорова",
+               "получил по мене от Петровых", "Собственник (прежний - Орлов)" })
+            add(remarkOrStatus, named, inForce);
+        add({ ", " }, "Архипов", inForce);
+        // An end, then the owner's taking the premises again: the row may hold the new right.
+        for (const char *regained :
+             { "продал в 2019, выкупил 2021", "право прекр. 2015, вновь зарегистрировано 2016",
+               "2019: продал; 2020: купил обратно", "продала в 2019, купила обратно в 2020" })
+            add({ ", ", "\n", " (", "Примечание", "Статус собственника" }, regained, doubt);
+        // The row's own owner named as the previous one, his initials no other person.
+        add({ ", ", "\n", " (", "Примечание" }, "прежний собственник Иванов И.И.", notInForce);
+        // A question whether the owner holds the right, or a status asked: never in force; a
+        // question of another matter is that matter's.
+        for (const char *asked : { "уточнить собственника", "собственник?", "Собственность?",
+                                   "не прекращено?", "право уточнить" })
+            add({ ", ", "\n", " (", "Примечание", "Статус собственника" }, asked, doubt);
+        add({ "=" }, "Собственность?", doubt);
+        for (const char *asked : { "?", "уточнить", "? уточнить" })
+            add({ "Статус", "Статус собственника", "Статус записи", "Состояние записи" }, asked,
+                doubt);
+        for (const char *other : { "тел. уточнить", "льгота?", "уточнить телефон", "долг?" })
+            add({ ", ", "\n", " (", "Примечание", "Статус собственника" }, other, inForce);
+        // An heirless estate passes to the city: never in force.
+        for (const char *heirless :
+             { "выморочное имущество - муниципальное", "выморочное имущество",
+               "признана выморочной 2021", "выморочная квартира" })
+            add({ ", ", "\n", " (", "Примечание", "Статус собственника", "Статус" }, heirless,
+                doubt);
+        // A column of whom the right passed to, or of its passing: any value but none leaves the
+        // right in doubt.
+        const QStringList successor { "Правопреемник", "Новый собственник", "Переход права" };
+        for (const char *named :
+             { "Петров П.П.", "ПАО Сбербанк", "Муниципальное образование г. Пермь",
+               "Сидорова Е.А. (ДКП 2022)", "неизвестен", "не известен", "наследники", "да",
+               "да, 15.05.2021", "к Петрову П.П. по ДКП", "?", "уточнить" })
+            add(successor, named, doubt);
+        for (const char *none : { "нет", "-", "не имеется", "не было", "отсутствует", "н/д" })
+            add(successor, none, inForce);
+        // The day of a passing asked.
+        for (const char *asked : { "?", "уточнить", "12.03.2019?" })
+            add({ "Дата перехода права" }, asked, doubt);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
@@ -3570,6 +3819,8 @@ private slots:
             row[5] = QStringLiteral("Иванов Иван Иванович, ") + text;
         else if (path == QStringLiteral("Собственник"))
             row[5] = text;
+        else if (path == QLatin1String("="))
+            row[9] = text;
         else if (path == QStringLiteral("Тип собственника, "))
             row[6] += QStringLiteral(", ") + text;
         else if (QStringLiteral(",;\n").contains(path.at(0)))
@@ -3610,23 +3861,44 @@ private slots:
         // In the right's own cell: encumbrances' ends, square brackets and parentheses, open and
         // closed, names, records and labels.
         QTest::newRow("encumbrances' ends in the right's cell")
-            << right << " прекращено (ипотека)" << true;
+            << right << " прекращено (ипотека)" << false;
         QTest::newRow("encumbrances' ends in the right's cell, each with a blank after it")
-            << right << "прекращено (ипотека) " << true;
+            << right << "прекращено (ипотека) " << false;
         QTest::newRow("arrests' ends in the right's cell")
             << right << "прекращено [арест] " << false;
         QTest::newRow("square brackets in the right's cell")
-            << right << " прекращено [ипотека]" << true;
+            << right << " прекращено [ипотека]" << false;
         QTest::newRow("brackets left open in the right's cell") << right << " (ипотека" << true;
         QTest::newRow("records of encumbrances in the right's cell")
-            << right << " Ипотека, запись погашена 23.07.2015;" << true;
+            << right << " Ипотека, запись погашена 23.07.2015;" << false;
         QTest::newRow("names in the right's cell") << right << " Петров П.П.," << false;
         QTest::newRow("ends with names in the right's cell")
             << right << " прекращено (к Петрову П.П.)" << false;
         QTest::newRow("labels in the right's cell")
-            << right << " Дата прекращения права: -;" << true;
+            << right << " Дата прекращения права: -;" << false;
         QTest::newRow("encumbrances' ends in a remark")
             << remark << " прекращено (ипотека)" << true;
+        // Arrests, days and brackets of every sort, names, terms and records, in every place a
+        // long text may stand.
+        QTest::newRow("arrests and their ends in the right's cell")
+            << right << " арест 01.02.2019 снят 03.04.2020" << false;
+        QTest::newRow("days in the right's cell") << right << " 01.02.2020" << true;
+        QTest::newRow("brackets nested in the right's cell") << right << " (ипотека" << true;
+        QTest::newRow("brackets unbalanced in the right's cell")
+            << right << " прекращено ((ипотека)" << false;
+        QTest::newRow("brackets closed alone in the right's cell")
+            << right << " ) прекращено" << false;
+        const QString owner = QStringLiteral("Собственник");
+        QTest::newRow("names in the owner's cell") << owner << " Петров Петр Петрович," << false;
+        QTest::newRow("words in the owner's cell") << owner << " Иванов Иван Иванович" << false;
+        QTest::newRow("arrests and their ends in a remark")
+            << remark << " арест наложен снят" << true;
+        QTest::newRow("days in a remark") << remark << " 01.02.2020" << true;
+        QTest::newRow("previous owners in a remark")
+            << remark << " прежний собственник Орлов продал 12.03.2019," << true;
+        QTest::newRow("encumbrances' records in their column")
+            << "Ограничение прав и обременение объекта недвижимости"
+            << " Ипотека в силу закона, запись погашена 23.07.2015;" << true;
     }
 
     // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
@@ -3636,22 +3908,25 @@ private slots:
         QFETCH(QString, place);
         QFETCH(QString, term);
         QFETCH(bool, counted);
-        const bool inRight = place == QLatin1String("Право");
-        // Rows of one owner each, every remark or right the given length.
-        const auto writeCells = [this, &term, inRight](int rows, int length) {
+        const bool inRight = place == QStringLiteral("Право");
+        const bool inOwner = place == QStringLiteral("Собственник");
+        // Rows of one owner each, every right, owner or cell of a column of its own the given
+        // length.
+        const auto writeCells = [this, &term, &place, inRight, inOwner](int rows, int length) {
             QStringList headers = extractHeader().mid(0, 10);
-            headers << QString() << QStringLiteral("Примечание");
+            headers << QString() << (inRight || inOwner ? QStringLiteral("Примечание") : place);
             QList<QStringList> table { headers };
             // The whole cell the given length, its first words included.
-            const QString first
-                = (inRight ? QStringLiteral("Собственность") : QStringLiteral("Собственник"))
+            const QString first = (inRight ? QStringLiteral("Собственность")
+                                       : inOwner ? QStringLiteral("Петров Петр Петрович")
+                                                 : QStringLiteral("Собственник"))
                 + (term.startsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" "));
             const QString text = first + term.repeated((length - first.size()) / term.size());
             for (int row = 1; row <= rows; ++row) {
-                QStringList cells
-                    = owner(QStringLiteral("35:%1").arg(row), QString::number(row), "45", "Иванов",
-                            "", "", inRight ? text : QStringLiteral("Собственность"));
-                cells << QString() << (inRight ? QString() : text);
+                QStringList cells = owner(QStringLiteral("35:%1").arg(row), QString::number(row),
+                                          "45", inOwner ? text : QStringLiteral("Иванов"), "", "",
+                                          inRight ? text : QStringLiteral("Собственность"));
+                cells << QString() << (inRight || inOwner ? QString() : text);
                 table << cells;
             }
             return TestFiles::writeWorkbookParts(
@@ -3909,6 +4184,46 @@ private slots:
         for (int at = 0; at < qMin(read.size(), listed.size()); ++at)
             QCOMPARE(read.at(at), listed.at(at));
         QCOMPARE(read.size(), listed.size());
+    }
+
+    void listingTellsItsProgress_data()
+    {
+        QTest::addColumn<int>("stopAt"); // the percentage at which progress stops the listing
+        QTest::newRow("listed whole") << 101;
+        QTest::newRow("stopped at once") << 0;
+        QTest::newRow("stopped while the remarks are read") << 10;
+        QTest::newRow("stopped while the rows are listed") << 90;
+        QTest::newRow("stopped at the end") << 100;
+    }
+
+    // A register of several hundred rows with remarks read by their values tells its listing's
+    // progress rising in small steps (a column settled by one of its values is passed at once),
+    // and lists nothing once progress stops it.
+    void listingTellsItsProgress()
+    {
+        QFETCH(int, stopAt);
+        const XlsxReader sheet(workbook("company.xlsx", OwnersFixture::companyRegister().rows),
+                               RegisterExtractReader::columnsRead);
+        const RegisterExtractReader whole(sheet);
+        QList<int> heard;
+        const RegisterExtractReader reader(sheet, [&heard, stopAt](int percent) {
+            heard << percent;
+            return percent < stopAt;
+        });
+        QCOMPARE(heard.first(), 0);
+        for (int at = 1; at < heard.size(); ++at) {
+            QVERIFY(heard.at(at) > heard.at(at - 1));
+            QVERIFY(heard.at(at - 1) < stopAt);
+        }
+        QVERIFY(reader.refusal().isEmpty());
+        if (stopAt > 100) {
+            QCOMPARE(heard.last(), 100);
+            QVERIFY(heard.size() > 50);
+            QCOMPARE(reader.listing(), whole.listing());
+        } else {
+            QVERIFY(heard.last() >= stopAt);
+            QCOMPARE(reader.listing(), QStringList());
+        }
     }
 
     // A register as a management company keeps it, its owners' rights ended, marked or said in
