@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -435,7 +436,9 @@ const QRegularExpression &otherSubject()
 const QString endLabelWords = QStringLiteral(
     "прекр|окончан|погаш|аннулир|утрат|утрач|снят|исключ|отчужд|удал|архив|срок\\w*\\s+действ"
     "|выбы|дата\\s+продаж|продан|закрыт\\w*(?:\\s+\\p{L}+)?\\s+(?:прав|запис)"
-    "|(?:прав|запис)\\w*\\s+закрыт|переход\\w*(?:\\s+прав\\w*)?\\s+к\\s+(?:друг|ин|нов)");
+    "|(?:прав|запис)\\w*\\s+закрыт"
+    "|переход\\w*(?:\\s+прав\\w*)?(?:\\s+собственност\\w*)?\\s+к\\s+(?:друг|ин|нов|приобретател"
+    "|покупател)");
 const QString statusLabelWords
     = QStringLiteral("статус|актуал|состояни|действу|действител|недейств|текущ");
 
@@ -451,14 +454,17 @@ const QRegularExpression &premisesDisposed()
     return disposed;
 }
 
-// Whether a label is about a thing other than the right and its record, though it holds a word of
-// an end or a status: it begins with the object, the premises or an encumbrance, or names their
+// What a label is about, when not the right and its record alone.
+enum class LabelAbout { TheRight, Document, SomethingElse };
+
+// A label is about a thing other than the right and its record, though it holds a word of an end
+// or a status, where it begins with the object, the premises or an encumbrance, or names their
 // status or end ("Статус объекта", "Дата погашения ипотеки", "Статус записи об ипотеке", "Дата
-// актуальности сведений"); it names a document, but for one on the right's end ("Документ,
-// подтверждающий право", not "Основание прекращения права"); or it names the right's start or
-// the day its data stand at ("Действует с", "Актуально на", "Дата актуальности", "Дата начала
-// действия права").
-bool aboutSomethingElse(const QString &label)
+// актуальности сведений"), or names the right's start or the day its data stand at ("Действует
+// с", "Актуально на", "Дата актуальности", "Дата начала действия права"). It is about a document
+// where it names one, but for one on the right's end ("Основание", "Документ, подтверждающий
+// право", not "Основание прекращения права").
+LabelAbout labelAbout(const QString &label)
 {
     return remembered(label, [](const QString &label) {
         static const QString thing
@@ -478,10 +484,18 @@ bool aboutSomethingElse(const QString &label)
         static const QRegularExpression onTheEnd(endLabelWords, wordOptions);
         const QString words = labelWords(label);
         if (premisesDisposed().match(words).hasMatch())
-            return false;
-        return other.match(words).hasMatch() || otherSubject().match(words).hasMatch()
-            || (ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch());
+            return LabelAbout::TheRight;
+        if (other.match(words).hasMatch() || otherSubject().match(words).hasMatch())
+            return LabelAbout::SomethingElse;
+        return ofADocument.match(words).hasMatch() && !onTheEnd.match(words).hasMatch()
+            ? LabelAbout::Document
+            : LabelAbout::TheRight;
     });
+}
+
+bool aboutSomethingElse(const QString &label)
+{
+    return labelAbout(label) != LabelAbout::TheRight;
 }
 
 // Whether a header or a label speaks of the end of the right, its registration, record or
@@ -522,7 +536,7 @@ bool namesTheEnd(const QString &label)
                 "|отметк|признак)\\p{L}*|прав(?:о|а|у|ом|е)?|запис(?:ь|и|ью|ей)|собственност(?:ь|и)"
                 "|уч["
                 "её]т(?:а|е)?"
-                "|лицу"
+                "|лицу|собственнику|правообладателю|приобретателю|покупателю|владельцу"
                 "|друг(?:ому|ое)|ин(?:ому|ое)|нов(?:ому|ое)|ли|с|со|о|об|к|на|по|до|и|в|от|егрн)$"),
             wordOptions);
         const QString words = labelWords(label);
@@ -900,6 +914,65 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
 // RegisterExtractReader::otherColumns): a remark or an owner's status by its own words, a column
 // on the end or on the record's status as its label reads the value; an owner marked former ends
 // the right under either.
+// Whether a name is the owner's, or may be one of his family's: the same surname, whatever its
+// case and initials ("Иванов И.И." beside "Иванов Иван Иванович").
+bool sameSurname(const QString &name, const QString &owner)
+{
+    const auto surname = [](const QString &text) {
+        QString word = text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower();
+        word.replace(QChar(0x0451), QChar(0x0435));
+        return word.remove(QRegularExpression(QStringLiteral("[^\\p{L}-]")));
+    };
+    const QString one = surname(name);
+    const QString other = surname(owner);
+    if (one.size() < 2 || other.size() < 2)
+        return false;
+    const QString &longer = one.size() > other.size() ? one : other;
+    const QString &shorter = one.size() > other.size() ? other : one;
+    return longer.startsWith(shorter) && longer.size() - shorter.size() <= 2;
+}
+
+// What a column on a person who gave the premises away, held them before or died ("Продавец",
+// "Даритель", "Прежний собственник", "Дата смерти", "Умер"), or on a claim on the right or an
+// objection to it ("Правопритязания"), says by its value: a death or a claim told in any value
+// but none, the owner named as the one who left, or a bare yes, leave the right open; one who
+// left named apart is another person, and says nothing of the owner's right. No answer for a
+// column of none of these, or a value it does not settle.
+std::optional<RightEndWords::Says> leftOrDiedSays(const QString &labelSaid, const QString &value,
+                                                  const QString &owner)
+{
+    static const QRegularExpression left(
+        QStringLiteral("^(?:продав|дарител|наследодател|отчуждател|рентополучател"
+                       "|получател\\p{L}*\\s+ренты|правопредшественник"
+                       "|(?:быв|прежн|предыдущ)\\p{L}*\\.?\\s+(?:собственник|собств\\.?"
+                       "|правообладател|владел))"),
+        wordOptions);
+    static const QRegularExpression died(QStringLiteral("(?<!\\p{L})(?:смерт|умер|скончал)"),
+                                         wordOptions);
+    // The register's claims on the right and objections to it.
+    static const QRegularExpression claimed(
+        QStringLiteral("(?<!\\p{L})(?:правопритязани|притязани|права\\s+требовани|возражени)"),
+        wordOptions);
+    static const QRegularExpression yes(QStringLiteral("^(?:да|\\+|1|есть|имеется)$"), wordOptions);
+    static const QRegularExpression none(
+        QStringLiteral(
+            "^(?:[-\\x{2010}-\\x{2015}\\x{2212}.\\s]*|нет|н/д|0|не\\s+\\p{L}+"
+            "|(?:(?:данные|сведения)\\s+)?отсутству\\p{L}*|не\\s+зарегистрирован\\p{L}*)$"),
+        wordOptions);
+    static const QRegularExpression name(
+        QStringLiteral("^\\p{Lu}[\\p{L}-]+(?:\\s+\\p{Lu}[\\p{L}.-]*){0,3}$"));
+    const QString said = value.simplified();
+    if (none.match(said).hasMatch())
+        return std::nullopt;
+    if (died.match(labelSaid).hasMatch() || claimed.match(labelSaid).hasMatch())
+        return RightEndWords::Says::Unsettled;
+    if (!left.match(labelSaid).hasMatch())
+        return std::nullopt;
+    if (yes.match(said).hasMatch() || sameSurname(said, owner))
+        return RightEndWords::Says::Unsettled;
+    return name.match(said).hasMatch() ? std::optional(RightEndWords::Says::Nothing) : std::nullopt;
+}
+
 RightEndWords::Says besideSays(const QString &label, const QString &cell, bool remark,
                                const QString &owner = QString())
 {
@@ -912,6 +985,8 @@ RightEndWords::Says besideSays(const QString &label, const QString &cell, bool r
     if ((onlyAsks(value) && status.match(labelSaid).hasMatch())
         || (passingAsked && passing.match(labelSaid).hasMatch()))
         return RightEndWords::Says::Unsettled;
+    if (const auto left = leftOrDiedSays(labelSaid, value, owner))
+        return *left;
     // A remark, an owner's status or a bare status ("Статус") says what its words settle, read
     // under its header.
     if (remark || isBareStatus(label))
@@ -2198,7 +2273,7 @@ QStringList RegisterExtractReader::listingLines(const QList<int> &columns)
             const RightEndWords::Says words = RightEndWords::read(
                 withCyrillicWords(said), RightEndWords::Place::OwnersCell, owner);
             formerMarked = formerMarked
-                || (marksFormerOwner(values.at(index)) && words != RightEndWords::Says::Unsettled);
+                || (marksFormerOwner(values.at(index)) && words == RightEndWords::Says::Ended);
             if (doubt.isEmpty() && words >= RightEndWords::Says::Ended)
                 doubt = values.at(index).simplified();
         }
@@ -2314,15 +2389,17 @@ RegisterExtractReader::otherColumn(int column, const QList<int> &columns) const
         return OtherColumn::Kind;
     const QString header = m_file.read(1, column).toString().simplified();
     // A column read right of another header's may be one on the end under its own header:
-    // it is read as both. One about the object, the premises, a document or an encumbrance
-    // says nothing of the right, whatever its values say.
+    // it is read as both. One about the object, the premises or an encumbrance says nothing of
+    // the right, whatever its values say.
     if (namesTheEnd(header) && column != columns.at(HeaderRight))
         return OtherColumn::OnTheEnd;
     if (columns.contains(column))
         return OtherColumn::Taken;
     if (!aboutSomethingElse(header) && headedAsRight(column))
         return OtherColumn::AsRight;
-    if (!aboutSomethingElse(header) || namesAnotherMatter(header))
+    // A document's column is read for what its values say of the document itself: one set
+    // aside, contested or made by the owner giving the premises away leaves the right open.
+    if (labelAbout(header) != LabelAbout::SomethingElse || namesAnotherMatter(header))
         return OtherColumn::ByItsValues;
     return OtherColumn::Unread;
 }

@@ -93,8 +93,9 @@ private:
     // end by its header; any other column is shown with the right, and listed in remarkColumns,
     // where the words of one of its values end the right or leave its end open, read under its
     // header (see RightEndWords): not where all speak of other matters ("исключён из членов ТСЖ",
-    // "льгота до 01.02.2020", "прекращено" under "Членство в ТСЖ"). A column about the object,
-    // the premises, a document or an encumbrance is neither, whatever its header's words or its
+    // "льгота до 01.02.2020", "прекращено" under "Членство в ТСЖ"). A document's column is read so
+    // too ("признан недействительным", "продавец" naming the row's owner). A column about the
+    // object, the premises or an encumbrance is neither, whatever its header's words or its
     // values.
     void otherColumns(const QList<int> &columns, QList<int> *rightColumns,
                       QList<int> *remarkColumns, QStringList *unread);

@@ -85,13 +85,20 @@ const QVector<KindWords> &kindWords()
              "переш[её]?л|"
              "переход|смен[аыуеи]|сменой$"
              "|сменил|поменял"
-             "|новы[йм]$|нового$|новому$|новая$|новой$|нов$)"),
+             "|новы[йм]$|нового$|новому$|новая$|новой$|нов$"
+             // Taken away, resold, pulled down, its owners moved or new: "банк забрал",
+             // "перепродана", "снесена", "истребовано", "отошла жене", "новые хозяева".
+             "|забрал|перепрод|расприватиз|снес[её]н|истребова|расселен|виндикац|отош(?:ла|ло|[её]"
+             "л|ли)$"
+             "|правопреемник|правопредшественник|хозяева$|хозяев$|ничтожн|задат"
+             "|пркр|прекр-|прдал|умир|уммер|помер$|помер[лш]|покойн)"),
         kind(Kind::Status,
              "^(?:статус|состояни|актуал|действу|действ$|действи[ея]$|действител|текущ|отметк"
              "|признак)"),
         kind(Kind::Right, "^(?:прав[оауе]?$|правом$|собственност|запис|дол[яиюе]$|долей$|владени)"),
         kind(Kind::OwnerWord,
-             "^(?:собственник|правообладател|владел|владе[юе]|собств$|гражданин|гражданк|гр$"
+             "^(?:собственник|собственниц|правообладател|владел|владе[юе]|собств$|гражданин|"
+             "гражданк|гр$"
              "|лиц[оауе]?$"
              "|лицом$|физ|юр)"),
         kind(Kind::OtherMatter,
@@ -147,6 +154,45 @@ const QVector<KindWords> &kindWords()
     return kinds;
 }
 
+// Whether two words differ by at most the edits allowed: a letter missed, added, changed, or
+// two beside each other swapped.
+bool withinEdits(const QString &one, const QString &other, int allowed)
+{
+    if (qAbs(one.size() - other.size()) > allowed)
+        return false;
+    QVector<QVector<int>> cost(one.size() + 1, QVector<int>(other.size() + 1));
+    for (int i = 0; i <= one.size(); ++i)
+        cost[i][0] = i;
+    for (int j = 0; j <= other.size(); ++j)
+        cost[0][j] = j;
+    for (int i = 1; i <= one.size(); ++i) {
+        for (int j = 1; j <= other.size(); ++j) {
+            const int changed = one.at(i - 1) == other.at(j - 1) ? 0 : 1;
+            cost[i][j]
+                = qMin(qMin(cost[i - 1][j] + 1, cost[i][j - 1] + 1), cost[i - 1][j - 1] + changed);
+            if (i > 1 && j > 1 && one.at(i - 1) == other.at(j - 2)
+                && one.at(i - 2) == other.at(j - 1))
+                cost[i][j] = qMin(cost[i][j], cost[i - 2][j - 2] + 1);
+        }
+    }
+    return cost[one.size()][other.size()] <= allowed;
+}
+
+// Whether a word the reader does not know is an end's word mistyped ("прекрашено",
+// "пагашено", "пордана"): it may speak of an end, and never settles one.
+bool mistypedEnd(const QString &word)
+{
+    static const QStringList ends { "прекращено",  "прекращена",   "прекращен",    "прекращение",
+                                    "прекращения", "погашено",     "погашена",     "погашен",
+                                    "погашение",   "аннулировано", "аннулирована", "продана",
+                                    "продано",     "продан" };
+    if (word.size() < 6)
+        return false;
+    const int allowed = word.size() < 8 ? 1 : 2;
+    return std::any_of(ends.cbegin(), ends.cend(),
+                       [&](const QString &end) { return withinEdits(word, end, allowed); });
+}
+
 Kind kindOf(const QString &word)
 {
     // An extract repeats a few hundred words: each is looked up once.
@@ -161,6 +207,8 @@ Kind kindOf(const QString &word)
             break;
         }
     }
+    if (kind == Kind::Unknown && mistypedEnd(word))
+        kind = Kind::MayHaveEnded;
     // Bounded, for a sheet of many words that do not repeat.
     if (known.size() > 100000)
         known.clear();
@@ -432,7 +480,10 @@ QString clauseText(const QString &text, const QVector<Word> &words, const QVecto
 // after an end that name another matter's term ("Право прекращено (льгота до 01.02.2020)"); an
 // encumbrance named after an end's day heads an entry of its own ("прекращено 14.03.2017
 // Аренда").
-void addClauses(const QString &text, QVector<Clause> *clauses)
+QVector<Clause> clausesOf(const QString &text, bool nested = false);
+
+// nested: the text stands in brackets read apart, whose own brackets are read whole.
+void addClauses(const QString &text, QVector<Clause> *clauses, bool nested)
 {
     static const QRegularExpression closing(QStringLiteral("[)\\]}]"));
     static const QRegularExpression heading(QStringLiteral(
@@ -481,21 +532,35 @@ void addClauses(const QString &text, QVector<Clause> *clauses)
                                   [](const Word &word) { return word.kind == Kind::OtherMatter; })
                         && (namesATermIn(words, at, to)
                             || std::any_of(words.cbegin() + at, words.cbegin() + to, isEndWord))
-                    : std::any_of(words.cbegin() + at, words.cbegin() + to, isEndOrMatter));
+                    : std::any_of(words.cbegin() + at, words.cbegin() + to, [](const Word &word) {
+                          // "(уточнить)": a question about what the brackets stand beside.
+                          return isEndOrMatter(word)
+                              || word.said.startsWith(QStringLiteral("уточн"));
+                      }));
         if (ownClause) {
-            QVector<Word> aside = words.mid(at, to - at);
-            // Read apart, its words are no longer an aside.
-            for (Word &word : aside) {
-                word.bracketed = false;
-                word.afterEnd = false;
-            }
             std::fill(main.begin() + at, main.begin() + to, false);
             endToldApart = endToldApart || words.at(at).afterEnd;
             // Its text runs to the next word, a question mark in the brackets with it.
             const int begin = words.at(at).start;
             const int end = to < words.size() ? words.at(to).start : text.size();
-            *clauses << Clause { text.mid(begin, end - begin), aside, begin };
-            clauses->last().bracketed = true;
+            if (nested) {
+                QVector<Word> aside = words.mid(at, to - at);
+                // Read apart, its words are no longer an aside.
+                for (Word &word : aside) {
+                    word.bracketed = false;
+                    word.afterEnd = false;
+                }
+                *clauses << Clause { text.mid(begin, end - begin), aside, begin };
+                clauses->last().bracketed = true;
+            } else {
+                // Its clauses and brackets are read as any others, once: an end and a note beside
+                // it are two ("(прекращено 05.06.2021, тел. 89115551234)").
+                for (Clause clause : clausesOf(text.mid(begin, end - begin), true)) {
+                    clause.offset = begin + clause.from;
+                    clause.bracketed = true;
+                    *clauses << clause;
+                }
+            }
         }
         at = to;
     }
@@ -544,7 +609,7 @@ bool afterShortWord(const QString &text, int point)
 
 // The clauses of a text: split at a semicolon, a comma, a line's end and a sentence's point,
 // but not inside brackets, where words tell of the clause they stand in.
-QVector<Clause> clausesOf(const QString &text)
+QVector<Clause> clausesOf(const QString &text, bool nested)
 {
     QVector<Clause> clauses;
     int depth = 0;
@@ -554,7 +619,7 @@ QVector<Clause> clausesOf(const QString &text)
         const QString one = text.mid(from, at - from);
         const int added = clauses.size();
         if (!one.trimmed().isEmpty())
-            addClauses(one, &clauses);
+            addClauses(one, &clauses, nested);
         for (int clause = added; clause < clauses.size(); ++clause)
             clauses[clause].from = from + clauses.at(clause).offset;
         from = at + 1;
@@ -722,7 +787,8 @@ struct ClauseRead
     bool previousApart = false;
     // A state of the record is asked and answered that it holds: "Актуален: да".
     bool affirmed = false;
-    bool asked = false; // a question mark
+    bool asked = false; // a question mark, or a word that asks: "уточнить", "не ясно"
+    bool court = false; // a court, a claim or a rent named: "суд 2020", "рента"
     // Its registration denied, no end named: "переход права не зарегистрирован".
     bool registrationDenied = false;
     bool rightWord = false; // the right or its record named in a word
@@ -803,6 +869,7 @@ private:
     bool diedAnother(int at) const;
     bool actsAsTheOwner() const;
     bool heldByABody(int at) const;
+    bool openedWithoutAnEnd();
     void settle();
 
     const Clause &m_clause;
@@ -852,6 +919,7 @@ private:
     bool m_takerApart = false; // another person named as the taker: "покупатель Петров П.П."
     bool m_personsMatter = false; // a matter of persons: residents, an attorney, a contact
     bool m_contested = false; // "оспорено", "иск"
+    bool m_tenancy = false; // a social tenancy named: "соц. найм"
     bool m_deal = false;
     bool m_inheritance = false;
     // A person other than the owner, or a body, named where the holder stands, without a word
@@ -1315,6 +1383,16 @@ void ClauseReader::readFormerOwner(int at, bool denied)
             return;
         }
     }
+    // "продал гараж", "подарил долю сыну": what was given away may be another thing or a part.
+    static const QRegularExpression thisPremises(
+        QStringLiteral("^(?:квартир\\p{L}*|кв|помещени\\p{L}*|жиль[её]|е[её]|его|всё|все)$"));
+    if (!matchAt(at, formerWord) && at + 1 < m_words.size() && !denied
+        && (kindAt(at + 1, Kind::Premises) || kindAt(at + 1, Kind::Right)
+            || kindAt(at + 1, Kind::Unknown))
+        && !matchAt(at + 1, thisPremises)) {
+        m_read.mayHaveEnded = true;
+        return;
+    }
     // "бывший собственник Петров П.П.": whom the right came from; "продал квартиру Петрову
     // П.П.": whom it went to, the seller not said.
     if (!cameFrom && !denied && !ofAnother && m_namedFrom.at(at) && !matchAt(at, formerWord))
@@ -1556,8 +1634,20 @@ void ClauseReader::readMatter(int at)
                        "|жил(?:ец|ьц)|проживани|пребывани)"));
     m_read.encumbrance = m_read.encumbrance || encumbranceWord().match(word.said).hasMatch();
     m_residents = m_residents || residents.match(word.said).hasMatch();
+    // A social tenancy is of a flat the owner does not hold; a let one is the owner's own deal.
+    static const QRegularExpression social(QStringLiteral("^(?:соц|социальн)"));
+    m_tenancy = m_tenancy || word.said.startsWith(QStringLiteral("соцнайм"))
+        || (word.said.startsWith(QStringLiteral("найм")) && matchAt(at - 1, social));
     if (!word.bracketed || word.afterEnd)
         m_read.other = true;
+    // Brackets after an end may name what ended ("прекращено (ипотека)", "погашено (долг за
+    // ЖКУ)"), but a contact or a resident, which no end is said of, is a note beside it
+    // ("прекращено 05.06.2021 (тел. 89115551234)").
+    static const QRegularExpression note(
+        QStringLiteral("^(?:тел$|телефон|моб$|мобильн|контакт|почт|e-mail|email|mail|адрес"
+                       "|прописан|выписан|прожива|жил(?:ец|ьц)|квартирант|паспорт)"));
+    if (word.afterEnd && note.match(word.said).hasMatch())
+        m_read.hedged = true;
     // An arrest's end may have come with the right's.
     if (word.afterEnd && word.said.startsWith(QStringLiteral("арест")))
         m_read.mayHaveEnded = true;
@@ -1713,6 +1803,179 @@ bool ClauseReader::heldByABody(int at) const
         || kindAt(before, Kind::OwnerWord);
 }
 
+bool ClauseReader::openedWithoutAnEnd()
+{
+    static const QRegularExpression rentReceived(
+        QStringLiteral("^(?:рентополучател|получател\\p{L}*$)"));
+    static const QRegularExpression rentWord(QStringLiteral("^рент"));
+    static const QRegularExpression payer(QStringLiteral("^плательщик"));
+    static const QRegularExpression heir(QStringLiteral("^наследник"));
+    static const QRegularExpression entered(QStringLiteral("^вступи"));
+    static const QRegularExpression kinNamed(
+        QStringLiteral("^(?:сын|дочь|жена|муж|супруг|супруга|внук|внучка|брат|сестра|мать|отец"
+                       "|племянник|племянница|зять|невестка)$"));
+    static const QRegularExpression estate(QStringLiteral("^наследственн"));
+    static const QRegularExpression gift(
+        QStringLiteral("^(?:дарени|дар$|подарен|подарил|оформлен|переписа|отписа)"));
+    static const QRegularExpression dative(QStringLiteral("(?:у|ю|е|и|ке|а)$"));
+    static const QRegularExpression him(QStringLiteral("^(?:он|она|этот|эта|тот|та)$"));
+    static const QRegularExpression recognised(QStringLiteral("^признан"));
+    static const QRegularExpression absent(QStringLiteral("^отсутствующ"));
+    static const QRegularExpression entry(QStringLiteral("^вступил\\p{L}*$"));
+    static const QRegularExpression force(QStringLiteral("^сил[уы]$"));
+    const QString &text = m_clause.text;
+    static const QRegularExpression inRegistration(
+        QStringLiteral("(?<!\\p{L})на\\s+(?:государственной\\s+|гос\\.\\s*)?регистрации"),
+        wordOptions);
+    bool rent = false;
+    bool court = false;
+    for (const Word &word : m_words) {
+        rent = rent || rentWord.match(word.said).hasMatch();
+        court = court || word.said == QStringLiteral("суда") || word.said == QStringLiteral("суд");
+    }
+    // A rent and a tenancy are other matters themselves.
+    if (m_tenancy && !m_endSeen && !m_read.endOfRight && !m_read.endOfAnother)
+        return true;
+    // "вдова собственника проживает", "наследник собственника": the owner has died, whatever
+    // else is told.
+    static const QRegularExpression bereaved(QStringLiteral("^(?:вдов|наследни)"));
+    static const QRegularExpression ofTheOwner(QStringLiteral("^собственник(?:а|ов|ицы)$"));
+    for (int at = 0; at + 1 < m_words.size(); ++at) {
+        if (matchAt(at, bereaved) && matchAt(at + 1, ofTheOwner)) {
+            m_acquired = false;
+            return true;
+        }
+        // "член семьи собственника": one of the owner's family, not the owner.
+        if (saidAt(at, QStringLiteral("семьи")) && matchAt(at + 1, ofTheOwner) && !m_residents)
+            return true;
+    }
+    if (m_read.other && !rent)
+        return false;
+    if (m_read.transfer && inRegistration.match(text).hasMatch())
+        return true;
+    // A passing registered or in registration: "зарегистрирован переход права", "подано
+    // заявление на регистрацию перехода права", "регистрация перехода приостановлена". The day of
+    // its registration named as a noun is the owner's own ("дата регистрации перехода права").
+    static const QRegularExpression passingPending(
+        QStringLiteral("(?<!\\p{L})(?:(?:зарегистрирован\\p{L}*|осуществлен\\p{L}*\\s+(?:гос\\.\\s*"
+                       "|государственн\\p{L}*\\s+)?регистраци\\p{L}*)"
+                       "\\s+переход|переход\\p{L}*[^\\n]{0,80}?(?:на\\s+регистрации|приостановл|"
+                       "на\\s+рассмотрени|росреестр)"
+                       "|(?:заявлени\\p{L}*|подан\\p{L}*)\\s+(?:\\p{L}+\\s+){0,2}(?:о|на)\\s+(?:"
+                       "регистрац\\p{L}*\\s+)?переход)"),
+        wordOptions);
+    if (passingPending.match(text).hasMatch())
+        return true;
+    // A court or an appeal about the right or the premises: "апелляция по делу о праве
+    // собственности", "идёт суд за квартиру".
+    static const QRegularExpression appeal(
+        QStringLiteral("^(?:апелляц|кассац|жалоб|иск|исков|суд$|суде$|судом$|производств)"));
+    bool appealed = false;
+    bool rightOrPremises = false;
+    for (const Word &word : m_words) {
+        appealed = appealed || appeal.match(word.said).hasMatch();
+        rightOrPremises = rightOrPremises || word.kind == Kind::Right
+            || (word.kind == Kind::Premises && !word.said.startsWith(QStringLiteral("общ")));
+    }
+    if (appealed && rightOrPremises && !m_read.other && !m_rightsOwn)
+        return true;
+    // Another named as the owner: "собственник - сын", "собственница теперь дочь".
+    static const QRegularExpression now(QStringLiteral("^(?:теперь|сейчас|ныне|настоящ\\p{L}*)$"));
+    for (int at = 0; at < m_words.size(); ++at) {
+        if (!kindAt(at, Kind::OwnerWord))
+            continue;
+        const int next = matchAt(at + 1, now) ? at + 2 : at + 1;
+        if (matchAt(next, kinNamed))
+            return true;
+    }
+    static const QRegularExpression bare(QStringLiteral("^(?:права|собственности)$"));
+    // "о прекращении права собственности", but not a title of a share's end ("о прекращении
+    // права общей долевой собственности") nor of another right ("права пользования").
+    const auto endOfTheRight = [this](int at) {
+        int next = at + 1;
+        while (matchAt(next, bare))
+            ++next;
+        return next > at + 1 && !kindAt(next, Kind::Premises) && !kindAt(next, Kind::OtherMatter);
+    };
+    static const QRegularExpression inForce(
+        QStringLiteral("(?<!не\\s)вступил\\p{L}*\\s+в\\s+(?:законную\\s+)?силу"), wordOptions);
+    const bool decided = court && inForce.match(text).hasMatch();
+    const bool onlyAsked
+        = !m_words.isEmpty() && std::all_of(m_words.cbegin(), m_words.cend(), [](const Word &word) {
+              return word.said.startsWith(QStringLiteral("уточн"))
+                  || word.said.startsWith(QStringLiteral("провер"));
+          });
+    if (onlyAsked)
+        return true;
+    // "Свидетельство о праве на наследство отменено", "договор признан ничтожным": the document
+    // the right was registered by undone.
+    static const QRegularExpression document(
+        QStringLiteral("^(?:свидетельств|договор|решени|соглашени|документ|дкп$)"));
+    static const QRegularExpression undone(
+        QStringLiteral("^(?:отмен|недействител|ничтожн|аннулир|расторгн)"));
+    bool documentNamed = false;
+    for (int at = 0; at < m_words.size(); ++at) {
+        documentNamed = documentNamed || matchAt(at, document);
+        if (documentNamed && matchAt(at, undone) && !kindAt(at - 1, Kind::Not))
+            return true;
+    }
+    for (int at = 0; at < m_words.size(); ++at) {
+        const QString &said = m_words.at(at).said;
+        // "получатель ренты Иванов И.И.": the owner gave the premises for a rent; "получатель
+        // ренты Петров" is another, and the owner pays.
+        if (rent
+            && (said.startsWith(QStringLiteral("рентополучател"))
+                || (matchAt(at, rentReceived)
+                    && (matchAt(at + 1, rentWord) || matchAt(at - 1, rentWord)
+                        || matchAt(at - 2, rentWord)))))
+            return !namesSomeoneElse(at + 1) && !namesSomeoneElse(at + 2);
+        if (rent && matchAt(at, payer) && (namesSomeoneElse(at + 1) || namesSomeoneElse(at + 2)))
+            return true;
+        if (said == QStringLiteral("под") && matchAt(at + 1, rentWord))
+            return true;
+        // "рента с Сидоровой А.П.": a rent with another, who pays or receives it.
+        if (matchAt(at, rentWord) && saidAt(at + 1, QStringLiteral("с"))
+            && namesSomeoneElse(at + 2))
+            return true;
+        if (kindAt(at, Kind::OwnerWord) && kindAt(at + 1, Kind::Not)
+            && (matchAt(at + 2, him) || (m_words.value(at + 2).name && !namesSomeoneElse(at + 2))))
+            return true;
+        // "наследник - сын", "наследник вступил": the heir is another; "наследник Орловой М.И.",
+        // "наследник Иванов вступил" name whom the owner inherited from, or the owner.
+        if (matchAt(at, heir) && (matchAt(at + 1, kinNamed) || matchAt(at + 1, entered))) {
+            m_acquired = false;
+            return true;
+        }
+        if (matchAt(at, estate) && saidAt(at + 1, QStringLiteral("дело")))
+            return true;
+        if (matchAt(at, gift)) {
+            for (int after = at + 1; after < qMin(m_words.size(), at + 4); ++after) {
+                if (matchAt(after, relative()) && matchAt(after, dative)
+                    && !saidAt(after - 1, QStringLiteral("от"))
+                    && !saidAt(after - 1, QStringLiteral("у")))
+                    return true;
+            }
+        }
+        if (court && matchAt(at, recognised)
+            && ((saidAt(at + 1, QStringLiteral("права")) && saidAt(at + 2, QStringLiteral("за"))
+                 && namesSomeoneElse(at + 3))
+                || (saidAt(at + 1, QStringLiteral("права"))
+                    && (namesSomeoneElse(at + 2) || namesSomeoneElse(at + 3)))
+                || matchAt(at + 2, absent)))
+            return true;
+        if (matchAt(at, recognised) && matchAt(at + 1, absent))
+            return true;
+        // A court's decision on the right's end, said alone or in force, leaves it open.
+        if (court && kindAt(at, Kind::EndNoun) && endOfTheRight(at) && (decided || !m_rightsOwn))
+            return true;
+        if (kindAt(at - 1, Kind::Not) && matchAt(at, entry) && matchAt(at + 3, force))
+            return true;
+        if (kindAt(at - 1, Kind::Not) && matchAt(at, entry) && matchAt(at + 2, force))
+            return true;
+    }
+    return false;
+}
+
 void ClauseReader::settle()
 {
     static const QRegularExpression hedgePhrase(
@@ -1789,7 +2052,20 @@ void ClauseReader::settle()
     if ((m_undone && (read.right || m_acquired)) || m_contested)
         read.mayHaveEnded = read.mayHaveEnded || !read.other;
     // "актуальна/погашена": the record said to hold and to have ended.
-    if (m_statusAnswered && !m_denied && !m_statusDenied && (read.endOfRight || read.endOfAnother))
+    if (m_statusAnswered && !m_denied && !m_statusDenied
+        && (read.endOfRight || read.endOfAnother || read.former))
+        read.hedged = true;
+    // "прекращено / не прекращено": an end said and denied.
+    bool endSaid = false;
+    bool endDenied = false;
+    for (int at = 0; at < m_words.size(); ++at) {
+        if (isEnd(m_words.at(at).kind) || kindAt(at, Kind::FormerOwner)) {
+            const bool notBefore = kindAt(at - 1, Kind::Not);
+            endSaid = endSaid || !notBefore;
+            endDenied = endDenied || notBefore;
+        }
+    }
+    if (endSaid && endDenied)
         read.hedged = true;
     // "отменена": what is undone is not said; under another matter's header it is the matter.
     read.undone = m_undone && !read.other && !read.right && !m_acquired;
@@ -1812,14 +2088,37 @@ void ClauseReader::settle()
         read.mayHaveEnded = true;
     // "уточнить собственника", "Собственность?", "не прекращено?": whether the owner holds the
     // right is asked; a question of another matter is that matter's ("тел. уточнить").
-    static const QRegularExpression toCheck(QStringLiteral("^уточн"));
-    const bool asked = text.contains(QLatin1Char('?'))
-        || std::any_of(m_words.cbegin(), m_words.cend(),
-                       [](const Word &word) { return toCheck.match(word.said).hasMatch(); });
-    if (asked && !read.other && (m_owner || read.right || read.deniedEnd)) {
+    // "собственник не тот — проверить выписку", "не ясно, кто собственник"; a contradiction or a
+    // doubt said in words doubts whatever it is said beside ("сведения противоречивы").
+    static const QRegularExpression toCheck(
+        QStringLiteral("^(?:уточн|провер|выясн|неясн|непонятн|неизвест|сомнит|противореч)"));
+    static const QRegularExpression notKnown(
+        QStringLiteral("^(?:ясно|понятно|известно|знаем|знаю|подтвержд\\p{L}*|установлен\\p{L}*"
+                       "|провер\\p{L}*)$"));
+    static const QRegularExpression doubted(
+        QStringLiteral("^(?:неясн|непонятн|неизвест|сомнит|противореч)"));
+    bool asked = text.contains(QLatin1Char('?'));
+    bool doubtSaid = false;
+    for (int at = 0; at < m_words.size(); ++at) {
+        const bool unclear = matchAt(at, notKnown) && kindAt(at - 1, Kind::Not);
+        asked = asked || unclear || matchAt(at, toCheck);
+        doubtSaid = doubtSaid || unclear || matchAt(at, doubted);
+    }
+    if (asked && !read.other
+        && (m_owner || read.right || read.deniedEnd || doubtSaid
+            || (m_rightsOwn && m_clause.bracketed))) {
         read.mayHaveEnded = true;
         read.hedged = true;
     }
+    // Words that leave the owner's holding open without an end said: a rent the owner receives
+    // or pays to another ("получатель ренты", "под ренту", "рента, плательщик Петров П.П."), a
+    // social tenancy that stands ("соц. найм"), the owner said not to be him ("собственник не
+    // Иванов"), an heir who is another or who entered ("наследник - сын", "наследник вступил"), an
+    // estate opened, a gift or a title to a relative ("дарение внуку", "оформлена на сына"), a deal
+    // in registration, a court's decision on another's right, a right declared absent, a decision
+    // not in force. A decision on an end is a title ("Решение суда о прекращении права общей
+    // долевой собственности и выделе доли"), which ends nothing of the right it made.
+    read.mayHaveEnded = read.mayHaveEnded || openedWithoutAnEnd();
     read.dealAlone = m_deal && !read.mayHaveEnded;
     read.inheritanceAlone = m_inheritance && !m_deal && !read.mayHaveEnded;
     read.mayHaveEnded = read.mayHaveEnded || m_deal || m_inheritance;
@@ -1874,7 +2173,19 @@ void ClauseReader::settle()
     read.document = m_documentNamed && !read.right && !read.end;
     // A taker named apart, no end told with him: whether the right passed is not said.
     read.someoneElse = read.someoneElse || (m_takerApart && !read.endWord);
-    read.asked = text.contains(QLatin1Char('?'));
+    read.asked = asked;
+    // A rent is the owner's where he pays it ("плательщик ренты", "рента в пользу Сидоровой",
+    // "обременение: рента").
+    static const QRegularExpression court(QStringLiteral("^(?:суд|суда|суде|судом|иск)$"));
+    static const QRegularExpression rent(
+        QStringLiteral("^(?:рент(?:а|ы|е|у|ой)|рентополучател\\p{L}*)$"));
+    static const QRegularExpression paid(QStringLiteral("^(?:плательщик|пользу|обременени)"));
+    const auto named = [this](const QRegularExpression &words) {
+        return std::any_of(m_words.cbegin(), m_words.cend(), [&words](const Word &word) {
+            return words.match(word.said).hasMatch();
+        });
+    };
+    read.court = (named(court) && !read.other) || (named(rent) && !named(paid));
 }
 
 ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner = QString(),
@@ -1961,6 +2272,25 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             return Says::Unsettled;
         anyEnd = anyEnd || reads.last().end;
     }
+    // A question mark beside the right, the owner or in a remark asks whether the right holds,
+    // but one in a clause of another matter ("тел. ?").
+    if (place == Place::RightsCell || place == Place::Remark || place == Place::OwnersCell
+        || place == Place::UnknownHeader) {
+        // A question mark is of the clause it follows.
+        QVector<QPair<int, bool>> starts; // each clause's start, and whether it is of a matter
+        for (int at = 0; at < clauses.size(); ++at)
+            starts << qMakePair(clauses.at(at).from, reads.at(at).other);
+        std::sort(starts.begin(), starts.end());
+        const QString read = withoutInvisible(text);
+        int of = -1;
+        for (int mark = read.indexOf(QLatin1Char('?')); mark >= 0;
+             mark = read.indexOf(QLatin1Char('?'), mark + 1)) {
+            while (of + 1 < starts.size() && starts.at(of + 1).first <= mark)
+                ++of;
+            if (of < 0 || !starts.at(of).second)
+                return Says::Unsettled;
+        }
+    }
     // "купил у Орлова, сделка 12.03.2019": the deal is the one the owner came by the right with.
     // "Собственность (наследство)": how the owner came by the right, in brackets beside it.
     const bool acquired = std::any_of(reads.cbegin(), reads.cend(),
@@ -1980,6 +2310,13 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     }
     const bool affirmed = std::any_of(reads.cbegin(), reads.cend(),
                                       [](const ClauseRead &read) { return read.affirmed; });
+    // Beside the owner's name a question, a court or a rent is about him: "Иванов И.И.
+    // (уточнить)", "(суд)", "(рента)".
+    if (place == Place::OwnersCell
+        && std::any_of(reads.cbegin(), reads.cend(), [](const ClauseRead &read) {
+               return read.court || (read.asked && !read.other);
+           }))
+        return Says::Unsettled;
     // The header says whose end it is: only a hedge, a word not known or a denial in the value
     // keep it from saying so.
     if (place == Place::EndColumn) {

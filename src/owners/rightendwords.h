@@ -10,7 +10,11 @@
 // that they or the column's header name (a benefit, a debt, membership, an account, a service, a
 // contract other than the right's own, a registration at an address, an encumbrance). A reason
 // that names a sale, a death or a change of owner, a hedge, an end to come or in part, or a word
-// the reader does not know beside an end settles nothing. Reading is linear in the text's length.
+// the reader does not know beside an end settles nothing; nor do words that leave the owner's
+// holding open without naming an end: a question or a contradiction, a contest or a court on
+// the right, a document undone, a passing in registration, a rent the owner receives, a social
+// tenancy, an heir or a widow, another named as the owner, an end's word mistyped. Reading is
+// linear in the text's length.
 class RightEndWords
 {
 public:

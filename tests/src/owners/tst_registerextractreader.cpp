@@ -3799,6 +3799,114 @@ private slots:
         // The day of a passing asked.
         for (const char *asked : { "?", "уточнить", "12.03.2019?" })
             add({ "Дата перехода права" }, asked, doubt);
+        // A passing to another named by the header is an end.
+        for (const char *header : { "Дата перехода права к новому собственнику",
+                                    "Дата перехода права собственности к приобретателю" })
+            add({ header }, "12.03.2020", ended);
+        // A note beside an end in the same brackets hides no end.
+        for (const char *noted :
+             { "прекращено 05.06.2021, тел. 89115551234", "прекращено; ЕДК",
+               "запись погашена 01.02.2022, ЕДК", "прекр. 12.12.2020, прописан сын",
+               "Прекращено 12.12.2020. Долг погашен" })
+            add({ " (" }, noted, ended);
+        add({ " (", "\n", "Примечание" }, "прекращено 05.06.2021 (тел. 89115551234)", notInForce);
+        // An end's word mistyped may speak of an end.
+        const QStringList beside { " (", "\n", ", ", "Примечание", "Комментарий" };
+        for (const char *mistyped : { "прекрашено", "пркращено", "пагашено", "погошено", "пордана",
+                                      "прдал", "прекаращено 12.03.2020" })
+            add(beside, mistyped, doubt);
+        for (const char *near : { "подал заявление", "пропала кошка", "прописана" })
+            add(beside, near, inForce);
+        // A question, a doubt, a contradiction, a rent the owner receives, a social tenancy, an
+        // heir or a widow, a gift to a relative, the premises taken or pulled down, another named
+        // as the holder, a document undone: the right may have ended.
+        for (const char *open :
+             { "не ясно, кто собственник",
+               "собственник не тот - проверить выписку",
+               "сведения противоречивы",
+               "прекращено / не прекращено",
+               "бывший? действующий?",
+               "право не подтверждено",
+               "уточнить",
+               "получатель ренты",
+               "рентополучатель",
+               "под ренту",
+               "рента с Сидоровой А.П.",
+               "договор социального найма",
+               "соц. найм",
+               "наследник - сын Петров",
+               "наследник вступил в права",
+               "наследственное дело № 123/2020",
+               "вдова собственника проживает",
+               "наследник собственника - сын",
+               "дарение внуку 2021",
+               "оформлена на сына",
+               "банк забрал квартиру",
+               "квартира перепродана",
+               "дом снесён",
+               "истребовано из чужого незаконного владения",
+               "правопреемник Петров",
+               "в квартире новые хозяева",
+               "задаток получен",
+               "собственник не Иванов",
+               "решение суда о признании права за Петровым П.П.",
+               "признано отсутствующим",
+               "договор дарения на регистрации",
+               "Свидетельство о праве на наследство от 01.02.2010 отменено нотариусом",
+               "Договор дарения от 05.06.2015 - признан ничтожным",
+               "Решение суда от 12.03.2015, не вступило в законную силу",
+               "собственник продал долю сыну",
+               "продал гараж в 2020" })
+            add(beside, open, doubt);
+        // A court's decision on the right's end, but for one that made the right beside it.
+        add({ "Примечание", "Комментарий" }, "решение суда о прекращении права", doubt);
+        // What the owner pays, lets, sues about or inherited stays his.
+        for (const char *own :
+             { "плательщик ренты", "рента в пользу Сидоровой А.П.",
+               "договор найма с квартирантом до 2024", "иск о выселении квартиранта",
+               "наследник Орловой М.И.", "предыдущий собственник продал квартиру Иванову И.И." })
+            add({ "Примечание", "Собственник (" }, own, inForce);
+        // Beside the owner's name a question, a court or a rent is about him.
+        for (const char *aboutHim : { "?", "уточнить", "суд", "рента", "дарение сыну" })
+            add({ "Собственник (" }, aboutHim, doubt);
+        // A column on who gave the premises away, held them before or died: the owner named
+        // there, a yes or a day of death leaves the right open; another named is another.
+        for (const char *header :
+             { "Продавец", "Даритель", "Прежний собственник", "Предыдущий правообладатель" }) {
+            add({ header }, "Иванов И.И.", doubt);
+            add({ header }, "Петров П.П.", inForce);
+            add({ header }, "-", inForce);
+        }
+        for (const char *header : { "Бывший собственник", "Умер", "Отметка о смерти" }) {
+            add({ header }, "да", doubt);
+            add({ header }, "нет", inForce);
+        }
+        for (const char *header : { "Дата смерти", "Дата смерти собственника" }) {
+            add({ header }, "12.03.2020", doubt);
+            add({ header }, "-", inForce);
+        }
+        // A basis column: its document as the right came by it, or undone, contested or made by
+        // the owner giving the premises away.
+        const QStringList bases { "Основание", "Документ-основание",
+                                  "Основание государственной регистрации",
+                                  "Правоустанавливающий документ" };
+        for (const char *plain :
+             { "Договор купли-продажи от 12.03.2019", "Договор мены",
+               "Договор купли-продажи от 12.03.2019, покупатель Иванов И.И.",
+               "Свидетельство о праве на наследство по закону",
+               "Соглашение о прекращении права общей совместной собственности и определении долей",
+               "Решение суда о прекращении права общей долевой собственности и выделе доли" })
+            add(bases, plain, inForce);
+        for (const char *open :
+             { "Договор купли-продажи от 12.03.2019, продавец Иванов И.И.",
+               "Договор купли-продажи от 12.03.2019, покупатель Петров П.П.",
+               "Договор дарения, даритель Иванов И.И.",
+               "Договор дарения от 01.02.2010 признан недействительным",
+               "Решение суда от 01.02.2015 (отменено)", "Договор купли-продажи расторгнут",
+               "Договор ренты от 01.01.2005, получатель ренты Иванов И.И.",
+               "Решение суда о признании права отсутствующим от 10.10.2020",
+               "Договор дарения от 05.06.2015 ?" })
+            add(bases, open, doubt);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
@@ -3899,6 +4007,13 @@ private slots:
         QTest::newRow("encumbrances' records in their column")
             << "Ограничение прав и обременение объекта недвижимости"
             << " Ипотека в силу закона, запись погашена 23.07.2015;" << true;
+        // Clauses inside brackets, questions of other matters, passings and words mistyped.
+        QTest::newRow("notes beside ends in brackets in the right's cell")
+            << right << " (прекращено 05.06.2021, тел. 89115551234 (моб.))" << false;
+        QTest::newRow("questions of other matters in a remark") << remark << " тел. ?," << true;
+        QTest::newRow("passings in registration in a remark")
+            << remark << " переход права на регистрации" << false;
+        QTest::newRow("mistyped ends in a remark") << remark << " прекрашено" << false;
     }
 
     // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
