@@ -204,7 +204,12 @@ void PanelLoadReestr::operateClearing(bool changeFocus)
 {
     QAbstractBasePanel::operateClearing(changeFocus);
     lblFileName->clear();
-    m_extract.reset();
+    // The file being read is let go once its reading has stopped: a clearing then, the window's
+    // first one among them, cancels the reading.
+    if (m_reading)
+        progress->setCancel();
+    else
+        m_extract.reset();
 }
 
 void PanelLoadReestr::pbContextSearchAddress_clicked()
@@ -291,6 +296,8 @@ void PanelLoadReestr::LoadFromFile(bool NeedLoad, const QString &LogName)
     if (NeedLoad)
         writeLog(LogName, tr("\nЗакончена загрузка %1").arg(logMoment()), true);
     m_reading = false;
+    if (lblFileName->text().isEmpty())
+        m_extract.reset();
     if (!reason.isEmpty())
         refuse(tr("Файл «%1» не прочитан: %2")
                    .arg(QDir::toNativeSeparators(lblFileName->text()), reason));

@@ -102,6 +102,7 @@ private slots:
         auto *window = new DlgLoadReestr(nullptr);
         QVERIFY(showActive(window));
         PanelLoadReestr *panel = window->panel;
+        QTRY_VERIFY(!panel->deferredStartPending());
         panel->lblFileName->setText(m_extract);
         bool working = true;
         bool destroyedWhileWorking = false;
@@ -122,6 +123,7 @@ private slots:
         auto *window = new DlgLoadReestr(nullptr);
         QVERIFY(showActive(window));
         PanelLoadReestr *panel = window->panel;
+        QTRY_VERIFY(!panel->deferredStartPending());
         panel->lblFileName->setText(m_extract);
         atFirstStep(panel->findChild<QProgressPanel *>(),
                     [panel] { QTest::keyClick(panel->edListing, Qt::Key_Escape); });
@@ -133,6 +135,28 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // A clearing of the form while the preview reads, as the window's own start makes when the
+    // reading begins at once: the reading stops and its file is let go only after it.
+    void importClearedWhileReading()
+    {
+        auto *window = new DlgLoadReestr(nullptr);
+        QVERIFY(showActive(window));
+        PanelLoadReestr *panel = window->panel;
+        QTRY_VERIFY(!panel->deferredStartPending());
+        panel->lblFileName->setText(m_extract);
+        atFirstStep(panel->findChild<QProgressPanel *>(),
+                    [panel] { panel->operateClearing(true); });
+
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QVERIFY(panel->lblFileName->text().isEmpty());
+        QVERIFY(panel->edListing->toPlainText().isEmpty());
+
+        // The next preview of the file reads it whole.
+        panel->lblFileName->setText(m_extract);
+        QTest::mouseClick(panel->pbOk, Qt::LeftButton);
+        QCOMPARE(panel->edListing->toPlainText().count(QLatin1Char('\n')) + 1, extractRows);
+    }
+
     // "Загрузить в базу" pressed while the preview reads is refused: no load starts and no log
     // is begun and left unfinished.
     void importSecondActionWhileReading()
@@ -141,6 +165,7 @@ private slots:
         auto *window = new DlgLoadReestr(nullptr);
         QVERIFY(showActive(window));
         PanelLoadReestr *panel = window->panel;
+        QTRY_VERIFY(!panel->deferredStartPending());
         panel->cmbHouseCode->select(QStringLiteral("1"));
         panel->lblFileName->setText(m_extract);
         atFirstStep(panel->findChild<QProgressPanel *>(),
