@@ -510,6 +510,16 @@ void addClauses(const QString &text, QVector<Clause> *clauses, bool nested)
                     .trimmed()
                     .size()
                 == 1;
+        // Brackets after a document's title and its day tell of the document ("Договор
+        // купли-продажи от 12.03.2019 (недействителен)").
+        static const QRegularExpression document(
+            QStringLiteral("^(?:свидетельств|договор|решени|соглашени|документ|дкп$)"));
+        bool ofDocument = false;
+        for (int titled = at - 1; titled >= qMax(0, at - 6) && !ofDocument; --titled) {
+            if (words.at(titled).bracketed || isEnd(words.at(titled).kind))
+                break;
+            ofDocument = document.match(words.at(titled).said).hasMatch();
+        }
         const auto isEndWord = [](const Word &word) { return isEnd(word.kind); };
         // A person named and then called the former owner in brackets ("Орлов О.О. (бывший
         // собственник) выписан"): the brackets tell whom, and are read with the name.
@@ -526,7 +536,7 @@ void addClauses(const QString &text, QVector<Clause> *clauses, bool nested)
             && died.match(words.at(at).said).hasMatch()
             && std::all_of(words.cbegin() + at + 1, words.cbegin() + to,
                            [](const Word &word) { return word.kind == Kind::Little; });
-        const bool ownClause = !ofMatter && !ofPerson && !ofKin
+        const bool ownClause = !ofMatter && !ofDocument && !ofPerson && !ofKin
             && (words.at(at).afterEnd
                     ? std::any_of(words.cbegin() + at, words.cbegin() + to,
                                   [](const Word &word) { return word.kind == Kind::OtherMatter; })
@@ -1916,8 +1926,11 @@ bool ClauseReader::openedWithoutAnEnd()
     bool documentNamed = false;
     for (int at = 0; at < m_words.size(); ++at) {
         documentNamed = documentNamed || matchAt(at, document);
-        if (documentNamed && matchAt(at, undone) && !kindAt(at - 1, Kind::Not))
+        if (documentNamed && matchAt(at, undone) && !kindAt(at - 1, Kind::Not)) {
+            // Its undoing is the document's, not an end of the right said.
+            m_read.hedged = true;
             return true;
+        }
     }
     for (int at = 0; at < m_words.size(); ++at) {
         const QString &said = m_words.at(at).said;

@@ -3858,6 +3858,11 @@ private slots:
                "собственник продал долю сыну",
                "продал гараж в 2020" })
             add(beside, open, doubt);
+        // Brackets after a document tell of the document: its undoing leaves the right open.
+        for (const char *undone : { "Договор купли-продажи от 12.03.2019 (недействителен)",
+                                    "Договор купли-продажи от 12.03.2019 (аннулирован)",
+                                    "ДКП от 12.03.2019 (признан недействительным)" })
+            add({ ", ", "\n", "Примечание" }, undone, doubt);
         // A court's decision on the right's end, but for one that made the right beside it.
         add({ "Примечание", "Комментарий" }, "решение суда о прекращении права", doubt);
         // What the owner pays, lets, sues about or inherited stays his.
