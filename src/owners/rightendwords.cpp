@@ -1843,8 +1843,11 @@ bool ClauseReader::openedWithoutAnEnd()
         rent = rent || rentWord.match(word.said).hasMatch();
         court = court || word.said == QStringLiteral("суда") || word.said == QStringLiteral("суд");
     }
-    // A rent and a tenancy are other matters themselves.
-    if (m_tenancy && !m_endSeen && !m_read.endOfRight && !m_read.endOfAnother)
+    // A rent and a tenancy are other matters themselves. A public body lets its own flats.
+    static const QRegularExpression publicBody(
+        QStringLiteral("^(?:муниципальн|государственн|администрац|город|российск|субъект)"));
+    if (m_tenancy && !m_endSeen && !m_read.endOfRight && !m_read.endOfAnother
+        && !publicBody.match(m_ownerSurname).hasMatch() && !body().match(m_ownerSurname).hasMatch())
         return true;
     // "вдова собственника проживает", "наследник собственника": the owner has died, whatever
     // else is told.
@@ -1910,13 +1913,6 @@ bool ClauseReader::openedWithoutAnEnd()
     static const QRegularExpression inForce(
         QStringLiteral("(?<!не\\s)вступил\\p{L}*\\s+в\\s+(?:законную\\s+)?силу"), wordOptions);
     const bool decided = court && inForce.match(text).hasMatch();
-    const bool onlyAsked
-        = !m_words.isEmpty() && std::all_of(m_words.cbegin(), m_words.cend(), [](const Word &word) {
-              return word.said.startsWith(QStringLiteral("уточн"))
-                  || word.said.startsWith(QStringLiteral("провер"));
-          });
-    if (onlyAsked)
-        return true;
     // "Свидетельство о праве на наследство отменено", "договор признан ничтожным": the document
     // the right was registered by undone.
     static const QRegularExpression document(
@@ -2114,7 +2110,7 @@ void ClauseReader::settle()
     bool doubtSaid = false;
     for (int at = 0; at < m_words.size(); ++at) {
         const bool unclear = matchAt(at, notKnown) && kindAt(at - 1, Kind::Not);
-        asked = asked || unclear || matchAt(at, toCheck);
+        asked = asked || unclear || matchAt(at, toCheck) || saidAt(at, QStringLiteral("ли"));
         doubtSaid = doubtSaid || unclear || matchAt(at, doubted);
     }
     if (asked && !read.other
