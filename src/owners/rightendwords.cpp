@@ -2281,6 +2281,22 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             return Says::Unsettled;
         anyEnd = anyEnd || reads.last().end;
     }
+    // In the right's cell an end of a record numbered otherwise than the right is that record's
+    // ("Собственность, № 35-1, запись № 35-35/001/2019-4 погашена"): whose it is is open. A number
+    // after the end is the end's own record ("прекращено 15.05.2021 (запись № …)").
+    if (place == Place::RightsCell) {
+        static const QRegularExpression numbered(QStringLiteral("№\\s*([^\\s,;()]+)"));
+        static const QRegularExpression endWord(
+            QStringLiteral("(?:прекращ|прекр\\.|погаш|аннулир)"), wordOptions);
+        const QString rightsNumber = numbered.match(text).captured(1);
+        for (int at = 0; at < clauses.size() && !rightsNumber.isEmpty(); ++at) {
+            const QRegularExpressionMatch named = numbered.match(clauses.at(at).text);
+            const int ends = clauses.at(at).text.indexOf(endWord);
+            if (reads.at(at).end && named.hasMatch() && ends > named.capturedStart()
+                && named.captured(1) != rightsNumber)
+                return Says::Unsettled;
+        }
+    }
     // A question mark beside the right, the owner or in a remark asks whether the right holds,
     // but one in a clause of another matter ("тел. ?").
     if (place == Place::RightsCell || place == Place::Remark || place == Place::OwnersCell

@@ -3863,6 +3863,9 @@ private slots:
                                     "Договор купли-продажи от 12.03.2019 (аннулирован)",
                                     "ДКП от 12.03.2019 (признан недействительным)" })
             add({ ", ", "\n", "Примечание" }, undone, doubt);
+        // An end of a record numbered otherwise than the right is that record's.
+        add({ ", ", "\n" }, "запись № 35-35/001/2019-4 погашена", doubt);
+        add({ ", " }, "запись № 35-1 погашена", ended);
         // A court's decision on the right's end, but for one that made the right beside it.
         add({ "Примечание", "Комментарий" }, "решение суда о прекращении права", doubt);
         // What the owner pays, lets, sues about or inherited stays his.
