@@ -1347,6 +1347,12 @@ void ClauseReader::readFormerOwner(int at, bool denied)
 {
     static const QRegularExpression formerWord(
         QStringLiteral("^(?:быв|прежн|предыдущ|пред$|прошл|стар)"));
+    // "предыдущая запись № … погашена": an earlier record's end, which may not be this right's.
+    if (matchAt(at, formerWord) && kindAt(at + 1, Kind::Right)
+        && m_words.at(at + 1).said.startsWith(QStringLiteral("запис"))) {
+        m_read.hedged = true;
+        return;
+    }
     static const QRegularExpression genitive(QStringLiteral("(?:его|ого)$"));
     if (formerMatter(at))
         return;
@@ -2064,6 +2070,9 @@ void ClauseReader::settle()
     if (m_statusAnswered && !m_denied && !m_statusDenied
         && (read.endOfRight || read.endOfAnother || read.former))
         read.hedged = true;
+    // "право действует / нет": a state and its denial joined by a slash, which settle nothing.
+    if (m_statusDenied && !read.other && text.contains(QStringLiteral(" / ")))
+        read.hedged = true;
     // "прекращено / не прекращено": an end said and denied.
     bool endSaid = false;
     bool endDenied = false;
@@ -2499,10 +2508,13 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         afterMatter = read.other && !read.right;
     }
     // "Актуален: да, прекращено": the record said to hold and to have ended; "прежний
-    // собственник Орлов О.О., право прекращено": the end may be the previous owner's.
+    // собственник Орлов О.О., право прекращено": the end may be the previous owner's;
+    // "прекращено / не прекращено": an end said and denied.
     const bool previousApart = std::any_of(
         reads.cbegin(), reads.cend(), [](const ClauseRead &read) { return read.previousApart; });
-    return said == Says::Ended && (affirmed || previousApart) ? Says::Unsettled : said;
+    const bool denied = std::any_of(reads.cbegin(), reads.cend(),
+                                    [](const ClauseRead &read) { return read.deniedEnd; });
+    return said == Says::Ended && (affirmed || previousApart || denied) ? Says::Unsettled : said;
 }
 
 RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)

@@ -3863,6 +3863,12 @@ private slots:
                                     "Договор купли-продажи от 12.03.2019 (аннулирован)",
                                     "ДКП от 12.03.2019 (признан недействительным)" })
             add({ ", ", "\n", "Примечание" }, undone, doubt);
+        // Answers joined by a slash settle nothing: a status answered and denied, an end said
+        // and denied.
+        add({ ", ", "\n", "Примечание" }, "право действует / нет", notEnded);
+        add({ ", ", "\n", "Примечание" }, "прекращено / не прекращено", doubt);
+        // An earlier record's end may not be this right's.
+        add({ " (" }, "предыдущая запись № 35-35/001/2010-1 погашена", notEnded);
         // An end of a record numbered otherwise than the right is that record's.
         add({ ", ", "\n" }, "запись № 35-35/001/2019-4 погашена", doubt);
         add({ ", " }, "запись № 35-1 погашена", ended);
