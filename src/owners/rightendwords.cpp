@@ -343,6 +343,14 @@ const QRegularExpression &relative()
     return kin;
 }
 
+// The word a document a right was registered by is named with: "договор", "свидетельство".
+const QRegularExpression &documentWord()
+{
+    static const QRegularExpression document(
+        QStringLiteral("^(?:свидетельств|договор|решени|соглашени|документ|дкп$)"));
+    return document;
+}
+
 // An encumbrance's name: "ипотека", "арест", "обрем.".
 const QRegularExpression &encumbranceWord()
 {
@@ -512,13 +520,11 @@ void addClauses(const QString &text, QVector<Clause> *clauses, bool nested)
                 == 1;
         // Brackets after a document's title and its day tell of the document ("Договор
         // купли-продажи от 12.03.2019 (недействителен)").
-        static const QRegularExpression document(
-            QStringLiteral("^(?:свидетельств|договор|решени|соглашени|документ|дкп$)"));
         bool ofDocument = false;
         for (int titled = at - 1; titled >= qMax(0, at - 6) && !ofDocument; --titled) {
             if (words.at(titled).bracketed || isEnd(words.at(titled).kind))
                 break;
-            ofDocument = document.match(words.at(titled).said).hasMatch();
+            ofDocument = documentWord().match(words.at(titled).said).hasMatch();
         }
         const auto isEndWord = [](const Word &word) { return isEnd(word.kind); };
         // A person named and then called the former owner in brackets ("Орлов О.О. (бывший
@@ -1837,8 +1843,6 @@ bool ClauseReader::openedWithoutAnEnd()
     static const QRegularExpression him(QStringLiteral("^(?:он|она|этот|эта|тот|та)$"));
     static const QRegularExpression recognised(QStringLiteral("^признан"));
     static const QRegularExpression absent(QStringLiteral("^отсутствующ"));
-    static const QRegularExpression entry(QStringLiteral("^вступил\\p{L}*$"));
-    static const QRegularExpression force(QStringLiteral("^сил[уы]$"));
     const QString &text = m_clause.text;
     static const QRegularExpression inRegistration(
         QStringLiteral("(?<!\\p{L})на\\s+(?:государственной\\s+|гос\\.\\s*)?регистрации"),
@@ -1851,7 +1855,7 @@ bool ClauseReader::openedWithoutAnEnd()
     }
     // A rent and a tenancy are other matters themselves. A public body lets its own flats.
     static const QRegularExpression publicBody(
-        QStringLiteral("^(?:муниципальн|государственн|администрац|город|российск|субъект)"));
+        QStringLiteral("^(?:муниципальн|государственн|российск|субъект)"));
     if (m_tenancy && !m_endSeen && !m_read.endOfRight && !m_read.endOfAnother
         && !publicBody.match(m_ownerSurname).hasMatch() && !body().match(m_ownerSurname).hasMatch())
         return true;
@@ -1921,13 +1925,11 @@ bool ClauseReader::openedWithoutAnEnd()
     const bool decided = court && inForce.match(text).hasMatch();
     // "Свидетельство о праве на наследство отменено", "договор признан ничтожным": the document
     // the right was registered by undone.
-    static const QRegularExpression document(
-        QStringLiteral("^(?:свидетельств|договор|решени|соглашени|документ|дкп$)"));
     static const QRegularExpression undone(
         QStringLiteral("^(?:отмен|недействител|ничтожн|аннулир|расторгн)"));
     bool documentNamed = false;
     for (int at = 0; at < m_words.size(); ++at) {
-        documentNamed = documentNamed || matchAt(at, document);
+        documentNamed = documentNamed || matchAt(at, documentWord());
         if (documentNamed && matchAt(at, undone) && !kindAt(at - 1, Kind::Not)) {
             // Its undoing is the document's, not an end of the right said.
             m_read.hedged = true;
@@ -1983,12 +1985,12 @@ bool ClauseReader::openedWithoutAnEnd()
         // A court's decision on the right's end, said alone or in force, leaves it open.
         if (court && kindAt(at, Kind::EndNoun) && endOfTheRight(at) && (decided || !m_rightsOwn))
             return true;
-        if (kindAt(at - 1, Kind::Not) && matchAt(at, entry) && matchAt(at + 3, force))
-            return true;
-        if (kindAt(at - 1, Kind::Not) && matchAt(at, entry) && matchAt(at + 2, force))
-            return true;
     }
-    return false;
+    // "Решение суда от 12.03.2015, не вступило в законную силу".
+    static const QRegularExpression notInForce(
+        QStringLiteral("(?<!\\p{L})не\\s+вступил\\p{L}*\\s+в\\s+(?:законную\\s+)?силу"),
+        wordOptions);
+    return notInForce.match(text).hasMatch();
 }
 
 void ClauseReader::settle()

@@ -56,6 +56,18 @@ private:
                               });
     }
 
+    // The extract window shown, past its own start, with the extract chosen.
+    bool extractWindowOpened(DlgLoadReestr **window) const
+    {
+        *window = new DlgLoadReestr(nullptr);
+        PanelLoadReestr *panel = (*window)->panel;
+        if (!showActive(*window)
+            || !QTest::qWaitFor([panel] { return !panel->deferredStartPending(); }))
+            return false;
+        panel->lblFileName->setText(m_extract);
+        return true;
+    }
+
     // An extract of the state register with one owner in each of many premises.
     QString writeExtract()
     {
@@ -99,11 +111,9 @@ private slots:
     // Closed while it reads: the reading stops, and the window goes only after it.
     void importClosedWhileReading()
     {
-        auto *window = new DlgLoadReestr(nullptr);
-        QVERIFY(showActive(window));
+        DlgLoadReestr *window = nullptr;
+        QVERIFY(extractWindowOpened(&window));
         PanelLoadReestr *panel = window->panel;
-        QTRY_VERIFY(!panel->deferredStartPending());
-        panel->lblFileName->setText(m_extract);
         bool working = true;
         bool destroyedWhileWorking = false;
         connect(window, &QObject::destroyed, this, [&] { destroyedWhileWorking = working; });
@@ -120,11 +130,9 @@ private slots:
     // Esc while it reads stops the reading, then empties the form as Esc does.
     void importEscapeWhileReading()
     {
-        auto *window = new DlgLoadReestr(nullptr);
-        QVERIFY(showActive(window));
+        DlgLoadReestr *window = nullptr;
+        QVERIFY(extractWindowOpened(&window));
         PanelLoadReestr *panel = window->panel;
-        QTRY_VERIFY(!panel->deferredStartPending());
-        panel->lblFileName->setText(m_extract);
         atFirstStep(panel->findChild<QProgressPanel *>(),
                     [panel] { QTest::keyClick(panel->edListing, Qt::Key_Escape); });
 
@@ -139,11 +147,9 @@ private slots:
     // reading begins at once: the reading stops and its file is let go only after it.
     void importClearedWhileReading()
     {
-        auto *window = new DlgLoadReestr(nullptr);
-        QVERIFY(showActive(window));
+        DlgLoadReestr *window = nullptr;
+        QVERIFY(extractWindowOpened(&window));
         PanelLoadReestr *panel = window->panel;
-        QTRY_VERIFY(!panel->deferredStartPending());
-        panel->lblFileName->setText(m_extract);
         atFirstStep(panel->findChild<QProgressPanel *>(),
                     [panel] { panel->operateClearing(true); });
 
@@ -162,12 +168,10 @@ private slots:
     void importSecondActionWhileReading()
     {
         QVERIFY(QDir().mkpath(QStringLiteral("Reesters")));
-        auto *window = new DlgLoadReestr(nullptr);
-        QVERIFY(showActive(window));
+        DlgLoadReestr *window = nullptr;
+        QVERIFY(extractWindowOpened(&window));
         PanelLoadReestr *panel = window->panel;
-        QTRY_VERIFY(!panel->deferredStartPending());
         panel->cmbHouseCode->select(QStringLiteral("1"));
-        panel->lblFileName->setText(m_extract);
         atFirstStep(panel->findChild<QProgressPanel *>(),
                     [panel] { QTest::mouseClick(panel->pbLoad, Qt::LeftButton); });
 
