@@ -947,8 +947,9 @@ std::optional<RightEndWords::Says> leftOrDiedSays(const QString &labelSaid, cons
                        "|(?:быв|прежн|предыдущ)\\p{L}*\\.?\\s+(?:собственник|собств\\.?"
                        "|правообладател|владел))"),
         wordOptions);
-    static const QRegularExpression died(QStringLiteral("(?<!\\p{L})(?:смерт|умер|скончал)"),
-                                         wordOptions);
+    // A death, or an heir, who comes after one.
+    static const QRegularExpression died(
+        QStringLiteral("(?<!\\p{L})(?:смерт|умер|скончал|наследник)"), wordOptions);
     // The register's claims on the right and objections to it.
     static const QRegularExpression claimed(
         QStringLiteral("(?<!\\p{L})(?:правопритязани|притязани|права\\s+требовани|возражени)"),

@@ -95,9 +95,11 @@ const QVector<KindWords> &kindWords()
         kind(Kind::Status,
              "^(?:статус|состояни|актуал|действу|действ$|действи[ея]$|действител|текущ|отметк"
              "|признак)"),
-        kind(Kind::Right, "^(?:прав[оауе]?$|правом$|собственност|запис|дол[яиюе]$|долей$|владени)"),
+        kind(Kind::Right,
+             "^(?:прав[оауе]?$|правом$|правах$|собственност|запис|дол[яиюе]$|долей$|владени)"),
         kind(Kind::OwnerWord,
-             "^(?:собственник|собственниц|правообладател|владел|владе[юе]|собств$|гражданин|"
+             "^(?:собственник|собственниц|правообладател|владел|владе[юе]|собств$|собств-к|"
+             "гражданин|"
              "гражданк|гр$"
              "|лиц[оауе]?$"
              "|лицом$|физ|юр)"),
@@ -145,7 +147,7 @@ const QVector<KindWords> &kindWords()
              "года|году|дата"
              "|даты|дате|датой|связи|связ|причине|из-за|ввиду|вследствие|после|ранее|уже|был"
              "|была|было|были|является|являлся|являлась|досрочно|полностью|окончательно|также"
-             "|n|номер|номера|м|рег|срок|момент|примечани\\p{L}*|прим|комментари\\p{L}*"
+             "|n|номер|номера|м|рег|срок|момент|см|примечани\\p{L}*|прим|комментари\\p{L}*"
              "|замечани\\p{L}*|пометк\\p{L}*|информаци\\p{L}*|числ\\p{L}*|да|истина|вид|тип|сил[уа]"
              "|затем|сведени\\p{L}*|данн\\p{L}*|прям(?:ые|ых|ым|ой)"
              "|январ\\p{L}*|феврал\\p{L}*|март\\p{L}*|апрел\\p{L}*|ма[йяе]|июн\\p{L}*"
@@ -251,13 +253,35 @@ QDate currentDay()
     return today;
 }
 
+// A month named in words, and its number: "марта" is 3.
+const QString monthWords = QStringLiteral(
+    "(январ|феврал|март|апрел|ма[йяе]|июн|июл|август|сентябр|октябр|ноябр|декабр)\\p{L}*");
+
+int monthNumber(const QString &word)
+{
+    static const QStringList stems {
+        QStringLiteral("янв"), QStringLiteral("фев"), QStringLiteral("мар"), QStringLiteral("апр"),
+        QStringLiteral("ма"),  QStringLiteral("июн"), QStringLiteral("июл"), QStringLiteral("авг"),
+        QStringLiteral("сен"), QStringLiteral("окт"), QStringLiteral("ноя"), QStringLiteral("дек")
+    };
+    for (int month = 0; month < stems.size(); ++month) {
+        if (word.startsWith(stems.at(month), Qt::CaseInsensitive))
+            return month + 1;
+    }
+    return 0;
+}
+
 // A day the text names that has not come yet: an end to come. A month or a year alone comes
 // with its last day ("01.2030", "2030").
 bool namesADayToCome(const QString &text)
 {
-    static const QRegularExpression day(QStringLiteral(
-        "(?<![\\d.,/-])(?:(?:(\\d{1,2})\\s*[.,/]\\s*)?(\\d{1,2})\\s*[.,/]\\s*(\\d{4})"
-        "|(\\d{4})-(\\d{2})-(\\d{2})|(\\d{4}))(?![\\d/-]|[.,]\\d)"));
+    static const QRegularExpression day(
+        QStringLiteral(
+            "(?<![\\d.,/-])(?:(?:(\\d{1,2})\\s*[.,/]\\s*)?(\\d{1,2})\\s*[.,/]\\s*(\\d{4})"
+            "|(\\d{4})-(\\d{2})-(\\d{2})|(?:(\\d{1,2})\\s+)?%1\\s+(\\d{4})|(\\d{4}))"
+            "(?![\\d/-]|[.,]\\d)")
+            .arg(monthWords),
+        wordOptions);
     QDate today;
     QRegularExpressionMatchIterator days = day.globalMatch(text);
     while (days.hasNext()) {
@@ -265,9 +289,14 @@ bool namesADayToCome(const QString &text)
         if (!today.isValid())
             today = currentDay();
         QDate last;
-        if (!found.captured(7).isEmpty())
-            last = QDate(found.captured(7).toInt(), 12, 31);
-        else if (!found.captured(4).isEmpty())
+        if (!found.captured(10).isEmpty())
+            last = QDate(found.captured(10).toInt(), 12, 31);
+        else if (!found.captured(9).isEmpty()) {
+            const QDate first(found.captured(9).toInt(), monthNumber(found.captured(8)), 1);
+            last = found.captured(7).isEmpty()
+                ? first.addMonths(1).addDays(-1)
+                : QDate(first.year(), first.month(), found.captured(7).toInt());
+        } else if (!found.captured(4).isEmpty())
             last = QDate(found.captured(4).toInt(), found.captured(5).toInt(),
                          found.captured(6).toInt());
         else if (!found.captured(1).isEmpty())
@@ -299,7 +328,9 @@ bool namesATerm(const QString &text, bool *placed = nullptr)
 {
     static const QRegularExpression term(
         QStringLiteral("(?<!\\p{L})(?:до|по)\\s*:?\\s*(?:(\\d{1,2})[./](\\d{1,2})[./](\\d{2,4})"
-                       "|(?:\\d{1,2}[./])?\\d{4}(?!\\d))"),
+                       "|(?:\\d{1,2}[./])?\\d{4}(?!\\d)|\\d{4}-\\d{2}-\\d{2}"
+                       "|(?:\\d{1,2}\\s+)?%1\\s+\\d{4})")
+            .arg(monthWords),
         wordOptions);
     // A year a word follows is of something else ("до 1917 г. постройки").
     static const QRegularExpression wordAfter(
@@ -333,6 +364,7 @@ struct Clause
     // they may say what ended ("прекращено 15.05.2021 (исключен из ТСЖ)").
     bool endToldApart = false;
     bool bracketed = false; // read apart from the brackets it stands in
+    bool afterSlash = false; // the first after a slash between words: "долг 23 000 / 2019: погашен"
 };
 
 const QRegularExpression &relative()
@@ -358,6 +390,12 @@ const QRegularExpression &encumbranceWord()
         QStringLiteral("^(?:ипотек|ипот$|залог|закладн|арест|аренд|субаренд|обременени|обрем$"
                        "|ограничени|запрет|запрещ|сервитут|рент)"));
     return encumbrance;
+}
+
+const QRegularExpression &digit()
+{
+    static const QRegularExpression any(QStringLiteral("\\d"));
+    return any;
 }
 
 bool isEnd(Kind kind)
@@ -549,9 +587,11 @@ void addClauses(const QString &text, QVector<Clause> *clauses, bool nested)
                         && (namesATermIn(words, at, to)
                             || std::any_of(words.cbegin() + at, words.cbegin() + to, isEndWord))
                     : std::any_of(words.cbegin() + at, words.cbegin() + to, [](const Word &word) {
-                          // "(уточнить)": a question about what the brackets stand beside.
+                          // "(уточнить)": a question about what the brackets stand beside;
+                          // "(принадлежит Петрову П.П.)": who holds it.
                           return isEndOrMatter(word)
-                              || word.said.startsWith(QStringLiteral("уточн"));
+                              || word.said.startsWith(QStringLiteral("уточн"))
+                              || word.said.startsWith(QStringLiteral("принадлеж"));
                       }));
         if (ownClause) {
             std::fill(main.begin() + at, main.begin() + to, false);
@@ -631,6 +671,11 @@ QVector<Clause> clausesOf(const QString &text, bool nested)
     int depth = 0;
     int from = 0;
     int line = 0;
+    bool slashBefore = false;
+    // Letters in a row, and whether a word of two has stood since the clause began: counted as
+    // the text is walked, so that a run of slashes costs no more than its length.
+    int letters = 0;
+    bool wordSince = false;
     const auto close = [&](int at) {
         const QString one = text.mid(from, at - from);
         const int added = clauses.size();
@@ -638,10 +683,29 @@ QVector<Clause> clausesOf(const QString &text, bool nested)
             addClauses(one, &clauses, nested);
         for (int clause = added; clause < clauses.size(); ++clause)
             clauses[clause].from = from + clauses.at(clause).offset;
+        if (added < clauses.size())
+            clauses[added].afterSlash = slashBefore;
+        slashBefore = false;
+        wordSince = false;
         from = at + 1;
+    };
+    // A slash with spaces about it joins two notes ("долг погашен / запись погашена 12.03.2019"),
+    // where the second has words or a day of its own; "действует / нет" is one state and its
+    // denial.
+    static const QRegularExpression word(QStringLiteral("\\p{L}{2,}"));
+    const auto wordsIn = [](const QStringRef &part) {
+        int count = 0;
+        QRegularExpressionMatchIterator each = word.globalMatch(part);
+        while (each.hasNext() && count < 2) {
+            each.next();
+            ++count;
+        }
+        return count;
     };
     for (int at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
+        letters = c.isLetter() ? letters + 1 : 0;
+        wordSince = wordSince || letters >= 2;
         if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))
             ++depth;
         else if ((c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}'))
@@ -673,6 +737,18 @@ QVector<Clause> clausesOf(const QString &text, bool nested)
                            && at + 3 < text.size() && text.at(at + 3).isLower()
                            && !afterShortWord(text, at))))
             close(at);
+        else if (depth == 0 && c == QLatin1Char('/') && at > 0 && at + 1 < text.size()
+                 && text.at(at - 1).isSpace() && text.at(at + 1).isSpace()) {
+            // Walked, not searched: a search would look at the whole text each time.
+            int next = at + 1;
+            while (next < text.size() && !QStringLiteral(";,\n/").contains(text.at(next)))
+                ++next;
+            const QStringRef second = text.midRef(at + 1, next - at - 1);
+            if (wordSince && (wordsIn(second) >= 2 || digit().match(second).hasMatch())) {
+                close(at);
+                slashBefore = true;
+            }
+        }
     }
     close(text.size());
     return clauses;
@@ -813,8 +889,12 @@ struct ClauseRead
     bool inheritanceAlone = false; // "наследство", nothing else of an end
     bool undone = false; // something undone, what not said: "отменена"
     bool personNamed = false; // another person named: "Сидоров - сожитель"
+    bool residentNamed = false; // another person named with a matter: "Петров П.П. — жилец"
+    bool notOwner = false; // one said not to be the owner: "не собственник"
     bool document = false; // a document named, no right nor end: "акт о непроживании"
     bool term = false; // a term is what ran out: "срок истек"
+    bool earlierRecord
+        = false; // an earlier record named by its number: "ранее - 35-35-01/012/2008-345"
     // The gender of what the clause names first as another matter, and of its last end: an end
     // told apart agrees with what it is said of ("Доверительное управление, прекращено").
     QChar matterGender;
@@ -886,6 +966,7 @@ private:
     bool actsAsTheOwner() const;
     bool heldByABody(int at) const;
     bool openedWithoutAnEnd();
+    bool takenOrShared() const;
     void settle();
 
     const Clause &m_clause;
@@ -948,12 +1029,6 @@ private:
     bool m_cameFromAnother = false; // one named after "от" or "у": "по мене от Петровых"
 };
 
-const QRegularExpression &digit()
-{
-    static const QRegularExpression any(QStringLiteral("\\d"));
-    return any;
-}
-
 const QRegularExpression &instrumental()
 {
     static const QRegularExpression form(QStringLiteral("(?:ом|ем|ой|ей|ами|ями)$"));
@@ -987,6 +1062,13 @@ const QRegularExpression &body()
         QStringLiteral("^(?:банк|сбербанк|втб$|муниципалитет|администрац|город(?:а|у|ом|е)?$"
                        "|мэри|казн[аыеу]$|государств[оау]$)"));
     return bodies;
+}
+
+// The form of an organisation before its name: "ООО", "ПАО".
+const QRegularExpression &companyForm()
+{
+    static const QRegularExpression form(QStringLiteral("^(?:пао|оао|зао|ао|ооо|мо|гу)$"));
+    return form;
 }
 
 // Whether two words are one in different cases: "администрации" and "администрация".
@@ -1389,8 +1471,9 @@ void ClauseReader::readFormerOwner(int at, bool denied)
         }
     }
     // One the right came from: "приобретено у прежнего собственника".
-    const bool cameFrom
-        = saidAt(at - 1, QStringLiteral("у")) || saidAt(at - 1, QStringLiteral("от"));
+    // "л/с был на прежнего": one something stood in the name of.
+    const bool cameFrom = saidAt(at - 1, QStringLiteral("у"))
+        || saidAt(at - 1, QStringLiteral("от")) || saidAt(at - 1, QStringLiteral("на"));
     // "бывший член ТСЖ": a former member; "бывшая муниципальная", "быв. гос. собственность": the
     // premises' former owner.
     const bool ofAnother = matchAt(at, formerWord) && at + 1 < m_words.size()
@@ -1636,8 +1719,10 @@ void ClauseReader::readOwner(int at, bool denied)
     // "не является собственником", "не собственник", "собственником не является"; of another
     // person named it is his ("Петрова - не собственник").
     if (denied || (kindAt(at + 1, Kind::Not) && matchAt(at + 2, is))
-        || (matchAt(at - 1, is) && kindAt(at - 2, Kind::Not)))
+        || (matchAt(at - 1, is) && kindAt(at - 2, Kind::Not))) {
         (m_othersName ? m_introduced : m_read.former) = true;
+        m_read.notOwner = !m_othersName;
+    }
 }
 
 void ClauseReader::readMatter(int at)
@@ -1781,7 +1866,8 @@ bool ClauseReader::diedAnother(int at) const
 bool ClauseReader::actsAsTheOwner() const
 {
     static const QRegularExpression act(QStringLiteral(
-        "^(?:плат[ия]т|оплачива\\p{L}*|подписал[аи]?|подписыва\\p{L}*|вместо|счита\\p{L}*)$"));
+        "^(?:плат[ия]т|оплачива\\p{L}*|подписал[аи]?|подписыва\\p{L}*|вместо|счита\\p{L}*"
+        "|принадлежит|принадлежат|переоформлен\\p{L}*|перерегистрирован\\p{L}*)$"));
     static const QRegularExpression holder(
         QStringLiteral("^(?:собственник|собственником|собственница|владелец|владеет)$"));
     if (!m_anotherNamed || m_acquired || m_previousApart)
@@ -1808,21 +1894,64 @@ bool ClauseReader::heldByABody(int at) const
         QStringLiteral("^(?:муниципальн|государственн)"));
     static const QRegularExpression belongs(
         QStringLiteral("^(?:принадлеж|ушл|отошл|забрал|перешл|передан)"));
-    static const QRegularExpression form(QStringLiteral("^(?:пао|оао|зао|ао|ооо|мо|гу)$"));
     const Word &word = m_words.at(at);
     if (!sameStem(word.said, m_ownerSurname) && publicOwnership.match(word.said).hasMatch())
         return true;
     if (!body().match(word.said).hasMatch() || sameStem(word.said, m_ownerSurname))
         return false;
     int before = at - 1;
-    while (
-        before > 0 && before > at - 4
-        && (kindAt(before, Kind::Little) || kindAt(before, Kind::Premises) || matchAt(before, form))
-        && !saidAt(before, QStringLiteral("к")))
+    while (before > 0 && before > at - 4
+           && (kindAt(before, Kind::Little) || kindAt(before, Kind::Premises)
+               || matchAt(before, companyForm()))
+           && !saidAt(before, QStringLiteral("к")))
         --before;
     return saidAt(at - 1, QStringLiteral("к")) || matchAt(before, belongs)
         || kindAt(at - 1, Kind::Premises) || kindAt(at - 1, Kind::Right)
         || kindAt(before, Kind::OwnerWord);
+}
+
+// Whether the premises are said to be taken, sold off or shared out by a force other than the
+// owner's deal, whatever other matter is named with it: "изъятие для муниципальных нужд",
+// "конфискация", "обращено взыскание на квартиру", "торги состоялись", "банкротство, реализация
+// имущества", "раздел имущества", "реорганизация", "внесена в уставный капитал", "пай не выплачен".
+bool ClauseReader::takenOrShared() const
+{
+    static const QRegularExpression taking(
+        QStringLiteral("^(?:изъяти|конфискац|реквизиц|банкротств|банкрот$|торги$|торгов$|торгах$"
+                       "|реорганиз)"));
+    static const QRegularExpression recovery(QStringLiteral("^взыскани"));
+    static const QRegularExpression turned(QStringLiteral("^обра[щт]"));
+    static const QRegularExpression property(
+        QStringLiteral("^(?:имуществ|квартир|кв$|помещени|комнат|дол[июяе]$|жиль)"));
+    static const QRegularExpression sale(QStringLiteral("^(?:реализац|раздел)"));
+    static const QRegularExpression capital(QStringLiteral("^капитал"));
+    static const QRegularExpression share(QStringLiteral("^(?:пай|пая|паевой|паевого|паев)$"));
+    static const QRegularExpression paid(QStringLiteral("^(?:выплач|внес[её]н|оплач|погаш)"));
+    const auto propertyAfter = [this](int from) {
+        for (int after = from; after < qMin(m_words.size(), from + 3); ++after) {
+            if (matchAt(after, property))
+                return true;
+        }
+        return false;
+    };
+    for (int at = 0; at < m_words.size(); ++at) {
+        if (matchAt(at, taking))
+            return true;
+        // "обращено взыскание на квартиру"; "взыскание долга" is the debt's.
+        if (matchAt(at, recovery) && (matchAt(at - 1, turned) || propertyAfter(at + 1)))
+            return true;
+        // "раздел имущества", "реализация имущества"; "соглашение о разделе имущества" names how
+        // the right came.
+        if (matchAt(at, sale) && propertyAfter(at + 1) && !saidAt(at - 1, QStringLiteral("о"))
+            && !saidAt(at - 1, QStringLiteral("об")))
+            return true;
+        if (matchAt(at, capital) && at > 0
+            && m_words.at(at - 1).said.startsWith(QStringLiteral("уставн")))
+            return true;
+        if (matchAt(at, share) && kindAt(at + 1, Kind::Not) && matchAt(at + 2, paid))
+            return true;
+    }
+    return false;
 }
 
 bool ClauseReader::openedWithoutAnEnd()
@@ -1838,10 +1967,11 @@ bool ClauseReader::openedWithoutAnEnd()
                        "|племянник|племянница|зять|невестка)$"));
     static const QRegularExpression estate(QStringLiteral("^наследственн"));
     static const QRegularExpression gift(
-        QStringLiteral("^(?:дарени|дар$|подарен|подарил|оформлен|переписа|отписа)"));
+        QStringLiteral("^(?:дарени|дар$|подарен|подарил|оформлен|переоформ|перерегистр|переписа"
+                       "|отписа)"));
     static const QRegularExpression dative(QStringLiteral("(?:у|ю|е|и|ке|а)$"));
     static const QRegularExpression him(QStringLiteral("^(?:он|она|этот|эта|тот|та)$"));
-    static const QRegularExpression recognised(QStringLiteral("^признан"));
+    static const QRegularExpression recognised(QStringLiteral("^призна(?:н|ть|ю$|ем$)"));
     static const QRegularExpression absent(QStringLiteral("^отсутствующ"));
     const QString &text = m_clause.text;
     static const QRegularExpression inRegistration(
@@ -1874,6 +2004,16 @@ bool ClauseReader::openedWithoutAnEnd()
     }
     if (m_read.other && !rent)
         return false;
+    // "переоформляется", "документы на переоформление": a passing under way.
+    static const QRegularExpression underWay(
+        QStringLiteral("^(?:переоформля|перерегистрир\\p{L}*ся$)"));
+    static const QRegularExpression reRegistration(
+        QStringLiteral("^(?:переоформлени|перерегистрац)"));
+    for (int at = 0; at < m_words.size(); ++at) {
+        if (matchAt(at, underWay)
+            || (matchAt(at, reRegistration) && saidAt(at - 1, QStringLiteral("на"))))
+            return true;
+    }
     if (m_read.transfer && inRegistration.match(text).hasMatch())
         return true;
     // A passing registered or in registration: "зарегистрирован переход права", "подано
@@ -1902,6 +2042,12 @@ bool ClauseReader::openedWithoutAnEnd()
     }
     if (appealed && rightOrPremises && !m_read.other && !m_rightsOwn)
         return true;
+    // "идёт суд по квартире", "идет суд": a court under way, wherever it is said.
+    static const QRegularExpression goesOn(QStringLiteral("^(?:ид[её]т|идут|ведется|ведётся)$"));
+    for (int at = 0; at + 1 < m_words.size(); ++at) {
+        if (matchAt(at, goesOn) && (court || matchAt(at + 1, appeal)))
+            return true;
+    }
     // Another named as the owner: "собственник - сын", "собственница теперь дочь".
     static const QRegularExpression now(QStringLiteral("^(?:теперь|сейчас|ныне|настоящ\\p{L}*)$"));
     for (int at = 0; at < m_words.size(); ++at) {
@@ -1920,9 +2066,6 @@ bool ClauseReader::openedWithoutAnEnd()
             ++next;
         return next > at + 1 && !kindAt(next, Kind::Premises) && !kindAt(next, Kind::OtherMatter);
     };
-    static const QRegularExpression inForce(
-        QStringLiteral("(?<!не\\s)вступил\\p{L}*\\s+в\\s+(?:законную\\s+)?силу"), wordOptions);
-    const bool decided = court && inForce.match(text).hasMatch();
     // "Свидетельство о праве на наследство отменено", "договор признан ничтожным": the document
     // the right was registered by undone.
     static const QRegularExpression undone(
@@ -1980,10 +2123,21 @@ bool ClauseReader::openedWithoutAnEnd()
                     && (namesSomeoneElse(at + 2) || namesSomeoneElse(at + 3)))
                 || matchAt(at + 2, absent)))
             return true;
-        if (matchAt(at, recognised) && matchAt(at + 1, absent))
+        if (matchAt(at, recognised) && (matchAt(at + 1, absent) || matchAt(at + 2, absent)))
             return true;
-        // A court's decision on the right's end, said alone or in force, leaves it open.
-        if (court && kindAt(at, Kind::EndNoun) && endOfTheRight(at) && (decided || !m_rightsOwn))
+        // "право собственности признано за Петровым П.П.", "суд: признать право собственности за
+        // ООО "Ромашка"": a right recognised for another.
+        if (matchAt(at, recognised)) {
+            for (int after = at + 1; after < qMin(m_words.size() - 1, at + 5); ++after) {
+                if (saidAt(after, QStringLiteral("за"))
+                    && (namesSomeoneElse(after + 1) || matchAt(after + 1, body())
+                        || matchAt(after + 1, companyForm())))
+                    return true;
+            }
+        }
+        // A court's decision on the right's end, said alone or in force, leaves it open: in
+        // force or not, it may not be this right's.
+        if (court && kindAt(at, Kind::EndNoun) && endOfTheRight(at))
             return true;
     }
     // "Решение суда от 12.03.2015, не вступило в законную силу".
@@ -2111,10 +2265,10 @@ void ClauseReader::settle()
     // "собственник не тот — проверить выписку", "не ясно, кто собственник"; a contradiction or a
     // doubt said in words doubts whatever it is said beside ("сведения противоречивы").
     static const QRegularExpression toCheck(
-        QStringLiteral("^(?:уточн|провер|выясн|неясн|непонятн|неизвест|сомнит|противореч)"));
+        QStringLiteral("^(?:уточн|провер|выясн|неясн|непонятн|неизвест|сомнит|противореч|ошибк)"));
     static const QRegularExpression notKnown(
         QStringLiteral("^(?:ясно|понятно|известно|знаем|знаю|подтвержд\\p{L}*|установлен\\p{L}*"
-                       "|провер\\p{L}*)$"));
+                       "|провер\\p{L}*|совпада\\p{L}*|значится|значатся)$"));
     static const QRegularExpression doubted(
         QStringLiteral("^(?:неясн|непонятн|неизвест|сомнит|противореч)"));
     bool asked = text.contains(QLatin1Char('?'));
@@ -2138,7 +2292,7 @@ void ClauseReader::settle()
     // in registration, a court's decision on another's right, a right declared absent, a decision
     // not in force. A decision on an end is a title ("Решение суда о прекращении права общей
     // долевой собственности и выделе доли"), which ends nothing of the right it made.
-    read.mayHaveEnded = read.mayHaveEnded || openedWithoutAnEnd();
+    read.mayHaveEnded = read.mayHaveEnded || openedWithoutAnEnd() || takenOrShared();
     read.dealAlone = m_deal && !read.mayHaveEnded;
     read.inheritanceAlone = m_inheritance && !m_deal && !read.mayHaveEnded;
     read.mayHaveEnded = read.mayHaveEnded || m_deal || m_inheritance;
@@ -2162,6 +2316,7 @@ void ClauseReader::settle()
     read.previousApart = m_previousApart;
     read.acquired = m_acquired;
     read.personNamed = m_personApart;
+    read.residentNamed = m_othersName && read.other && !read.end;
     read.term = !m_rightNamed
         && std::any_of(m_words.cbegin(), m_words.cend(),
                        [](const Word &word) { return word.said == QStringLiteral("срок"); });
@@ -2175,6 +2330,15 @@ void ClauseReader::settle()
         QStringLiteral("\\d{1,2}[./]\\d{1,2}[./]\\d{2,4}|(?<!\\d)\\d{4}(?!\\d)"));
     read.day = day.match(text).captured();
     read.recordAlone = read.right && !m_rightNamed;
+    read.earlierRecord = !m_words.isEmpty() && m_words.first().said == QStringLiteral("ранее")
+        && std::any_of(m_words.cbegin(), m_words.cend(),
+                       [](const Word &word) { return word.said.at(0).isDigit(); });
+    // "прекращается", "погашается": an end to come.
+    static const QRegularExpression coming(
+        QStringLiteral("^(?:прекраща|погаша|аннулиру|отчужда)\\p{L}*(?:ется|ются)$"));
+    read.hedged = read.hedged
+        || std::any_of(m_words.cbegin(), m_words.cend(),
+                       [](const Word &word) { return coming.match(word.said).hasMatch(); });
     read.rightWord = read.right;
     read.right = read.right || read.former;
     read.end = read.endOfRight || read.endOfAnother || read.former || read.mayHaveEnded
@@ -2281,12 +2445,23 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
         = clausesOf(withoutInvisible(text).replace(dashForValue, QStringLiteral(": пусто")));
     QVector<ClauseRead> reads;
     bool anyEnd = false;
+    int latest = -1; // the clause read so far that stands last in the text
     for (const Clause &clause : clauses) {
         // In the right's own cell and under a header on its end, a bare term or an end cut short
-        // is the right's.
+        // is the right's; but not after a slash that follows another matter ("долг 23 000 / 2019:
+        // погашен").
+        const int before = latest;
+        if (latest < 0 || clause.from > clauses.at(latest).from)
+            latest = reads.size();
+        const bool matterBefore
+            = clause.afterSlash && before >= 0 && reads.at(before).other && !reads.at(before).right;
+        // "ранее - 35-35-01/012/2008-345, погашено": the earlier record's end.
+        const bool earlierBefore = !reads.isEmpty() && reads.last().earlierRecord;
         reads << readClause(
-            clause, place == Place::RightsCell || place == Place::EndColumn, surname,
-            place != Place::OwnersCell && place != Place::EndColumn && !ofMatter(place));
+            clause,
+            (place == Place::RightsCell || place == Place::EndColumn) && !matterBefore
+                && !earlierBefore,
+            surname, place != Place::OwnersCell && place != Place::EndColumn && !ofMatter(place));
         // "не льгота прекращена, а право": whose end it is moves to the clause after.
         if (anyEnd && reads.last().takesEndBefore)
             return Says::Unsettled;
@@ -2418,6 +2593,7 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
     bool encumbranceEnded = false;
     bool previousOpen = false;
     bool personOpen = false; // another person named: "Сидоров - сожитель, не собственник"
+    bool residentOpen = false; // "Петров П.П. — жилец, не собственник"
     bool rightBefore = false;
     bool rightBeforeMatter = false;
     for (const int at : qAsConst(order)) {
@@ -2426,13 +2602,15 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             || read.transfer || read.mayHaveEnded || read.former || read.someoneElse
             || read.newOwner;
         const bool his = read.end && !read.other && !read.someoneElse && !read.unknown
-            && !read.asked && !read.transfer;
-        if ((previousOpen && his) || (personOpen && his && !read.rightWord)) {
+            && !read.asked && !read.transfer && !read.hedged;
+        if ((previousOpen && his) || (personOpen && his && !read.rightWord)
+            || (residentOpen && read.notOwner && !read.rightWord)) {
             owned[at] = true;
             continue;
         }
         previousOpen = read.previousApart && !read.rightWord;
         personOpen = read.personNamed && !read.rightWord;
+        residentOpen = read.residentNamed;
         if (read.encumbrance && !(read.right && !read.recordAlone)) {
             matter = &read;
             encumbranceEnded = read.endWord;
@@ -2448,8 +2626,8 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             && (read.recordAlone || read.term
                 || (encumbranceEnded ? !(read.endWord && anotherDay)
                                      : agrees || !told || !rightBeforeMatter));
-        const bool ofOtherMatter
-            = matter && !matter->encumbrance && (read.term || (agrees && !anotherDay));
+        const bool ofOtherMatter = matter && !matter->encumbrance
+            && (read.term || (agrees && (!anotherDay || clauses.at(at).afterSlash)));
         if (read.end && !namesMore && !read.unknown && !read.asked && !passes
             && ((ofMatter(place) && !rightNamed) || ofEncumbrance || ofOtherMatter)) {
             owned[at] = true;
@@ -2507,7 +2685,7 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
             said = qMax(said, Says::Unsettled);
         else if (read.end)
             said = qMax(said, clauseSays(read, place, passed));
-        afterMatter = read.other && !read.right;
+        afterMatter = (read.other && !read.right) || read.earlierRecord;
     }
     // "Актуален: да, прекращено": the record said to hold and to have ended; "прежний
     // собственник Орлов О.О., право прекращено": the end may be the previous owner's;
@@ -2529,13 +2707,21 @@ RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
         QStringLiteral("^правопреемн|^нов\\p{L}*\\s+(?:собственн|владел|правообладат)"
                        "|^переход\\p{L}*\\s+прав"),
         wordOptions);
+    // Who keeps a remark or a mark is no matter of it: "Отметка УК", "Примечание ТСЖ".
+    static const QRegularExpression keeper(
+        QStringLiteral("^(?:ук|тсж|тсн|жск|управляющ\\p{L}*|компани\\p{L}*|правлени\\p{L}*"
+                       "|председател\\p{L}*|бухгалтер\\p{L}*)$"));
     const QString said = withoutInvisible(header).simplified();
     if (successor.match(said).hasMatch())
         return Place::Successor;
     const QVector<Word> words = wordsOf(said);
+    const bool kept = !words.isEmpty()
+        && (words.first().kind == Kind::Status || remark.match(words.first().said).hasMatch());
     bool known = true;
     for (int at = 0; at < words.size(); ++at) {
         const Word &word = words.at(at);
+        if (kept && at > 0 && keeper.match(word.said).hasMatch())
+            continue;
         if (encumbranceWord().match(word.said).hasMatch())
             return Place::Encumbrance;
         if (word.kind == Kind::OtherMatter

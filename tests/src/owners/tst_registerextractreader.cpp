@@ -3924,6 +3924,69 @@ private slots:
                "Решение суда о признании права отсутствующим от 10.10.2020",
                "Договор дарения от 05.06.2015 ?" })
             add(bases, open, doubt);
+        // The premises taken or sold off by force, shared out, handed to a company, or being
+        // re-registered: the right may have passed, whatever other matter is named with it.
+        const QStringList besideAndRemarks { ", ",         "\n",         " (",
+                                             "Примечание", "Отметка УК", "Собственник (" };
+        for (const char *taken :
+             { "конфискация",
+               "изъятие для муниципальных нужд",
+               "обращено взыскание на квартиру",
+               "исполнительное производство (долг по ЖКУ), обращено взыскание на квартиру",
+               "банкротство гражданина, процедура реализации имущества",
+               "торги состоялись, победитель Петров П.П.",
+               "брак расторгнут, раздел имущества",
+               "реорганизовано в форме присоединения к ООО \"Лютик\"",
+               "внесена в уставный капитал ООО «Ромашка»",
+               "пай не выплачен",
+               "переоформляется",
+               "документы на переоформление в МФЦ",
+               "перерегистрирована на сына 2014-06-26",
+               "квартира принадлежит Петрову П.П. с 2006-09-23",
+               "идёт суд по квартире",
+               "суд: признать право собственности за ООО \"Ромашка\"",
+               "признан безвестно отсутствующим",
+               "данные не совпадают с ЕГРН",
+               "в выписке ЕГРН не значится",
+               "возможно, ошибка в ФИО собственника",
+               "прекращается",
+               "собств-к другой" })
+            add(besideAndRemarks, taken, doubt);
+        for (const char *plain :
+             { "судебный приказ о взыскании долга за ЖКУ", "взыскание задолженности 12 000 руб.",
+               "торговое помещение", "пай выплачен 1995", "л/с переоформляется",
+               "квартира принадлежит Иванову И.И.", "ранее принадлежала Петрову П.П." })
+            add(besideAndRemarks, plain, inForce);
+        // Beside the owner's name a doubt in words is of him.
+        for (const char *plain :
+             { "ошибка в площади", "л/с переоформлен на собственника в 2019 (был на прежнего)" })
+            add(besideAndRemarks.mid(0, 5), plain, inForce);
+        add({ "Основание" }, "соглашение о разделе имущества от 12.03.2019", inForce);
+        add({ "Наследник" }, "сын Петров П.П.", doubt);
+        add({ "Наследник" }, "нет", inForce);
+        // Notes joined by a slash are read apart: an end beside a note is not the note's, but a
+        // bare end after another matter's note is that matter's.
+        const QStringList remarksAndCell { ", ", "\n", "Примечание", "Комментарий" };
+        for (const char *end : { "погашена запись 12.03.2019 / счётчики ХВС/ГВС поверены",
+                                 "запись погашена 12.03.2019 / не член товарищества",
+                                 "тел. 89115551234 / право прекращено 12.03.2019" })
+            add(remarksAndCell, end, ended);
+        for (const char *open : { "наследственное дело открыто / долг за ЖКУ 12 345,67 руб.",
+                                  "тел. 89115551234 / прекращено 12.03.2019",
+                                  "в кв. проживают квартиранты / конфискация",
+                                  "ранее принадлежала Козлову В.И. / прекращено/действует" })
+            add(remarksAndCell, open, doubt);
+        for (const char *matter : { "2018: долг 23 000 / 2019: погашен", "член ТСЖ / выбыл 2019",
+                                    "СНИЛС 123-456-789 01 / тел. 89115551234" })
+            add(remarksAndCell, matter, inForce);
+        // An owner's term written with a month in words, or with "г.".
+        for (const char *term :
+             { "владелец до июнь 2020", "владелец до 03.07.2015 г.",
+               "собственник до 17 июня 2016 г.", "собственник по 12 марта 2019 г." })
+            add({ "Примечание", "Отметка УК" }, term, QStringLiteral("not in force"));
+        add({ "Примечание" }, "собственник до 17 июня 2099 г.", doubt);
+        // An earlier record's end beside the right.
+        add({ " (" }, "ранее - 35-35-01/012/2008-345, погашено", doubt);
     }
 
     // Whatever place the words stand in, the right is listed in force only where each end they
@@ -4031,6 +4094,9 @@ private slots:
         QTest::newRow("passings in registration in a remark")
             << remark << " переход права на регистрации" << false;
         QTest::newRow("mistyped ends in a remark") << remark << " прекрашено" << false;
+        // Slashes with nothing to join, and notes each joined by one.
+        QTest::newRow("bare slashes in a remark") << remark << " / " << true;
+        QTest::newRow("notes joined by slashes in a remark") << remark << " / долг 2019" << true;
     }
 
     // A cell of any length a spreadsheet keeps is read in time that grows with its length, not
