@@ -1259,12 +1259,15 @@ void ClauseReader::readWord(int at)
         break;
     case Kind::Premises:
         // "муниципальная с 2020": a public body's since a day.
-        if (m_holderApart && heldByABody(at)
-            && ((saidAt(at + 1, QStringLiteral("с")) && at + 2 < m_words.size()
-                 && m_words.at(at + 2).said.at(0).isDigit())
-                || m_clause.text.contains(QLatin1Char('?')))) {
-            m_read.someoneElse = true;
-            m_read.mayHaveEnded = true;
+        // "в муниципальной собственности с 2020".
+        if (m_holderApart && heldByABody(at)) {
+            const int since = kindAt(at + 1, Kind::Right) ? at + 2 : at + 1;
+            if ((saidAt(since, QStringLiteral("с")) && since + 1 < m_words.size()
+                 && m_words.at(since + 1).said.at(0).isDigit())
+                || m_clause.text.contains(QLatin1Char('?'))) {
+                m_read.someoneElse = true;
+                m_read.mayHaveEnded = true;
+            }
         }
         break;
     }
@@ -1591,8 +1594,18 @@ void ClauseReader::readPassing(int at, bool denied)
     // came by the right.
     static const QRegularExpression newOne(QStringLiteral("^(?:новый|новая|нов)$"));
     m_read.newOwner = m_read.newOwner || (matchAt(at, newOne) && kindAt(at + 1, Kind::OwnerWord));
-    if ((matchAt(at, newOne) && !m_namedFrom.at(0))
-        || (cameToTheOwner(m_words, at) && !passedToSomeoneElse(at))
+    // "новый собственник" in a note may be the row's owner or one who came after him; beside
+    // the owner's name, or with the day he came ("новый собственник с 15.05.2021"), it is he.
+    if (matchAt(at, newOne) && !m_namedFrom.at(0)) {
+        const int after = kindAt(at + 1, Kind::OwnerWord) ? at + 2 : at + 1;
+        const bool owner = kindAt(at + 1, Kind::OwnerWord)
+            || (kindAt(at - 1, Kind::OwnerWord) && after == m_words.size());
+        const bool since
+            = saidAt(after, QStringLiteral("с")) || saidAt(after, QStringLiteral("со"));
+        m_read.mayHaveEnded = m_read.mayHaveEnded || (m_holderApart && !denied && owner && !since);
+        return;
+    }
+    if ((cameToTheOwner(m_words, at) && !passedToSomeoneElse(at))
         || (saidAt(at + 1, QStringLiteral("в")) && kindAt(at + 2, Kind::Right)))
         return;
     m_read.mayHaveEnded = m_read.mayHaveEnded || !denied;
@@ -2002,8 +2015,47 @@ bool ClauseReader::openedWithoutAnEnd()
         if (saidAt(at, QStringLiteral("семьи")) && matchAt(at + 1, ofTheOwner) && !m_residents)
             return true;
     }
+    // A court or an appeal about the right or the premises: "апелляция по делу о праве
+    // собственности", "идёт суд за квартиру", "апелляционная жалоба на решение о признании
+    // права"; a complaint about the right alone. In the right's own cell a court may be how the
+    // right came ("Собственность (решение суда)"), an appeal may not.
+    static const QRegularExpression appeal(
+        QStringLiteral("^(?:апелляц|кассац|жалоб|иск|исков|суд$|суде$|судом$|производств)"));
+    static const QRegularExpression aCourt(QStringLiteral("^(?:суд$|суде$|судом$)"));
+    static const QRegularExpression complaint(QStringLiteral("^(?:жалоб|претензи)"));
+    bool appealed = false;
+    bool appealedBeyondCourt = false;
+    bool complained = false;
+    bool rightNamed = false;
+    bool premisesNamed = false;
+    bool otherMatter = false;
+    for (const Word &word : m_words) {
+        const bool anAppeal = appeal.match(word.said).hasMatch();
+        appealed = appealed || anAppeal;
+        appealedBeyondCourt = appealedBeyondCourt
+            || (anAppeal && !aCourt.match(word.said).hasMatch()
+                && !complaint.match(word.said).hasMatch());
+        complained = complained || complaint.match(word.said).hasMatch();
+        rightNamed = rightNamed || word.kind == Kind::Right;
+        premisesNamed = premisesNamed
+            || (word.kind == Kind::Premises && !word.said.startsWith(QStringLiteral("общ")));
+        otherMatter = otherMatter
+            || (word.kind == Kind::OtherMatter && !complaint.match(word.said).hasMatch());
+    }
+    if (appealed && !otherMatter && (rightNamed || (premisesNamed && !complained))
+        && (!m_rightsOwn || appealedBeyondCourt))
+        return true;
     if (m_read.other && !rent)
         return false;
+    // "на регистрации переход права", "приостановлено": a passing in registration, or the
+    // registration stopped.
+    static const QRegularExpression stopped(QStringLiteral("^приостановл"));
+    for (const Word &word : m_words) {
+        if ((word.said.startsWith(QStringLiteral("переход"))
+             && inRegistration.match(text).hasMatch())
+            || stopped.match(word.said).hasMatch())
+            return true;
+    }
     // "переоформляется", "документы на переоформление": a passing under way.
     static const QRegularExpression underWay(
         QStringLiteral("^(?:переоформля|перерегистрир\\p{L}*ся$)"));
@@ -2028,19 +2080,6 @@ bool ClauseReader::openedWithoutAnEnd()
                        "регистрац\\p{L}*\\s+)?переход)"),
         wordOptions);
     if (passingPending.match(text).hasMatch())
-        return true;
-    // A court or an appeal about the right or the premises: "апелляция по делу о праве
-    // собственности", "идёт суд за квартиру".
-    static const QRegularExpression appeal(
-        QStringLiteral("^(?:апелляц|кассац|жалоб|иск|исков|суд$|суде$|судом$|производств)"));
-    bool appealed = false;
-    bool rightOrPremises = false;
-    for (const Word &word : m_words) {
-        appealed = appealed || appeal.match(word.said).hasMatch();
-        rightOrPremises = rightOrPremises || word.kind == Kind::Right
-            || (word.kind == Kind::Premises && !word.said.startsWith(QStringLiteral("общ")));
-    }
-    if (appealed && rightOrPremises && !m_read.other && !m_rightsOwn)
         return true;
     // "идёт суд по квартире", "идет суд": a court under way, wherever it is said.
     static const QRegularExpression goesOn(QStringLiteral("^(?:ид[её]т|идут|ведется|ведётся)$"));
@@ -2277,6 +2316,16 @@ void ClauseReader::settle()
         const bool unclear = matchAt(at, notKnown) && kindAt(at - 1, Kind::Not);
         asked = asked || unclear || matchAt(at, toCheck) || saidAt(at, QStringLiteral("ли"));
         doubtSaid = doubtSaid || unclear || matchAt(at, doubted);
+    }
+    // "по старым данным", "в ЕГРН другие данные": what is known may no longer hold.
+    static const QRegularExpression stale(
+        QStringLiteral(
+            "(?<!\\p{L})(?:(?:по\\s+)?(?:старым|прежним|устаревшим)|друг\\p{L}*|ин(?:ые|ых))"
+            "\\s+(?:данн|сведени)"),
+        wordOptions);
+    if (stale.match(text).hasMatch()) {
+        asked = true;
+        doubtSaid = true;
     }
     if (asked && !read.other
         && (m_owner || read.right || read.deniedEnd || doubtSaid
