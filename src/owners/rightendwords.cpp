@@ -893,8 +893,12 @@ struct ClauseRead
     bool notOwner = false; // one said not to be the owner: "не собственник"
     bool document = false; // a document named, no right nor end: "акт о непроживании"
     bool term = false; // a term is what ran out: "срок истек"
-    bool earlierRecord
-        = false; // an earlier record named by its number: "ранее - 35-35-01/012/2008-345"
+    // An earlier record named by its number: "ранее - 35-35-01/012/2008-345".
+    bool earlierRecord = false;
+    bool rent = false; // a rent named
+    // Who takes a rent told apart from it: the owner as the receiver or another as the payer
+    // ("договор ренты, получатель Иванов И.И.", "рента, плательщик Петров П.П.").
+    bool rentTaken = false;
     // The gender of what the clause names first as another matter, and of its last end: an end
     // told apart agrees with what it is said of ("Доверительное управление, прекращено").
     QChar matterGender;
@@ -1979,9 +1983,9 @@ bool ClauseReader::openedWithoutAnEnd()
         QStringLiteral("^(?:сын|дочь|жена|муж|супруг|супруга|внук|внучка|брат|сестра|мать|отец"
                        "|племянник|племянница|зять|невестка)$"));
     static const QRegularExpression estate(QStringLiteral("^наследственн"));
-    static const QRegularExpression gift(
-        QStringLiteral("^(?:дарени|дар$|подарен|подарил|оформлен|переоформ|перерегистр|переписа"
-                       "|отписа)"));
+    static const QRegularExpression gift(QStringLiteral(
+        "^(?:дарени|дарствен|дар$|подарен|подарил|оформлен|переоформ|перерегистр|переписа"
+        "|отписа)"));
     static const QRegularExpression dative(QStringLiteral("(?:у|ю|е|и|ке|а)$"));
     static const QRegularExpression him(QStringLiteral("^(?:он|она|этот|эта|тот|та)$"));
     static const QRegularExpression recognised(QStringLiteral("^призна(?:н|ть|ю$|ем$)"));
@@ -2419,6 +2423,21 @@ void ClauseReader::settle()
         });
     };
     read.court = (named(court) && !read.other) || (named(rent) && !named(paid));
+    static const QRegularExpression anyRent(QStringLiteral("^(?:рент|пожизненн)"));
+    read.rent = named(anyRent);
+    int first = 0;
+    while (first < m_words.size() && kindAt(first, Kind::Little))
+        ++first;
+    static const QRegularExpression receiver(QStringLiteral("^получател"));
+    static const QRegularExpression payer(QStringLiteral("^плательщик"));
+    int name = first + 1;
+    while (name < m_words.size() && !m_words.at(name).name && name < first + 3)
+        ++name;
+    const bool ownerNamed = name < m_words.size() && m_words.at(name).name;
+    read.rentTaken = !read.rent
+        && ((matchAt(first, receiver)
+             && ((ownerNamed && !namesSomeoneElse(name)) || kindAt(first + 1, Kind::OwnerWord)))
+            || (matchAt(first, payer) && ownerNamed && namesSomeoneElse(name)));
 }
 
 ClauseRead readClause(const Clause &clause, bool rightsOwn, const QString &owner = QString(),
@@ -2531,6 +2550,11 @@ RightEndWords::Says RightEndWords::read(const QString &text, Place place, const 
                 && named.captured(1) != rightsNumber)
                 return Says::Unsettled;
         }
+    }
+    // "договор пожизненной ренты, получатель Иванов И.И.": the owner gave the premises for a rent.
+    for (int at = 1; at < reads.size(); ++at) {
+        if (reads.at(at).rentTaken && reads.at(at - 1).rent)
+            return Says::Unsettled;
     }
     // A question mark beside the right, the owner or in a remark asks whether the right holds,
     // but one in a clause of another matter ("тел. ?").

@@ -3968,6 +3968,15 @@ private slots:
         for (const char *plain : { "новый собственник с 15.05.2021", "жалоба на шум в квартире",
                                    "приостановлена подача газа" })
             add(besideAndRemarks, plain, inForce);
+        // A rent, and who takes it told apart: the owner receiving it gave the premises away.
+        for (const char *rent : { "договор пожизненной ренты, получатель Иванов И.И.",
+                                  "пожизненная рента, получатель - собственник",
+                                  "рента, плательщик Петров П.П.", "дарственная на внука" })
+            add(besideAndRemarks.mid(0, 5), rent, doubt);
+        for (const char *rent :
+             { "рента, плательщик Иванов И.И.", "договор ренты, получатель Петров П.П.",
+               "льгота, получатель Иванов И.И.", "дарственная от бабушки" })
+            add(besideAndRemarks.mid(0, 5), rent, inForce);
         add({ "Примечание" }, "квартира в муниципальной собственности с 2020",
             QStringLiteral("not in force"));
         for (const char *plain :
