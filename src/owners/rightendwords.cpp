@@ -237,6 +237,8 @@ struct Word
     // A name known only by a surname's ending ("Петров"): a person where other words speak of
     // him, not alone beside the right.
     bool surnameAlone;
+    // A first name or a patronymic after a surname: the person is the surname's.
+    bool givenName = false;
 };
 
 // Today, asked of the clock and the time zone at most once a second: they cost more than a
@@ -480,6 +482,20 @@ QVector<Word> wordsOf(const QString &text)
             && words.at(words.size() - 2).kind == Kind::Unknown) {
             words[words.size() - 2].name = true;
             words[words.size() - 2].surnameAlone = false;
+        }
+        // "Петров Пётр Петрович": a name in full, a patronymic after two words with capitals.
+        static const QRegularExpression patronymic(QStringLiteral("(?:вич|вна|ична)$"));
+        const int count = words.size();
+        if (capital && kind == Kind::Unknown && count >= 3 && patronymic.match(said).hasMatch()
+            && std::all_of(words.cend() - 3, words.cend() - 1, [&words](const Word &word) {
+                   return word.capital && word.kind == Kind::Unknown
+                       && word.bracketed == words.last().bracketed;
+               })) {
+            for (int at = count - 3; at < count; ++at) {
+                words[at].name = true;
+                words[at].surnameAlone = false;
+                words[at].givenName = at > count - 3;
+            }
         }
     }
     return words;
@@ -933,7 +949,7 @@ private:
     // ("Петрова" is Петров's) is his.
     bool namesSomeoneElse(int at) const
     {
-        if (at < 0 || at >= m_words.size() || !m_words.at(at).name)
+        if (at < 0 || at >= m_words.size() || !m_words.at(at).name || m_words.at(at).givenName)
             return false;
         const QString &said = m_words.at(at).said;
         if (m_ownerSurname.isEmpty() || said.size() < 2)

@@ -3977,6 +3977,13 @@ private slots:
              { "рента, плательщик Иванов И.И.", "договор ренты, получатель Петров П.П.",
                "льгота, получатель Иванов И.И.", "дарственная от бабушки" })
             add(besideAndRemarks.mid(0, 5), rent, inForce);
+        // A name in full is a person's: another's beside the right or as its holder is doubt,
+        // the owner's own or a former surname in brackets is nothing.
+        add({ ", ", "Правообладатель" }, "Петров Пётр Петрович", doubt);
+        for (const char *own : { "собственник — Иванов Иван Иванович (подтверждено выпиской)",
+                                 "Иванова (Петрова) Мария Сергеевна" })
+            add({ "Примечание" }, own, inForce);
+        add({ "Правообладатель" }, "Иванов Иван Иванович", inForce);
         add({ "Примечание" }, "квартира в муниципальной собственности с 2020",
             QStringLiteral("not in force"));
         for (const char *plain :
