@@ -949,7 +949,7 @@ std::optional<RightEndWords::Says> leftOrDiedSays(const QString &labelSaid, cons
         wordOptions);
     // A death, or an heir, who comes after one.
     static const QRegularExpression died(
-        QStringLiteral("(?<!\\p{L})(?:смерт|умер|скончал|наследник)"), wordOptions);
+        QStringLiteral("(?<!\\p{L})(?:смерт|умер|скончал|мертв|мёртв|наследник)"), wordOptions);
     // The register's claims on the right and objections to it.
     static const QRegularExpression claimed(
         QStringLiteral("(?<!\\p{L})(?:правопритязани|притязани|права\\s+требовани|возражени)"),

@@ -80,8 +80,9 @@ const QVector<KindWords> &kindWords()
              "|утративш"
              "|сделк|наследодател|прод$|ум$|отобран|выморочн"
              "|переписа|отдал|умер|умерш"
-             "|скончал"
+             "|скончал|мертв"
              "|смерт|ликвидир|ликвидац|наследник|наследство$|выкуплен|изменил|прода[её]т$|продаю$|"
+             "прода[её]тся$|"
              "переш[её]?л|"
              "переход|смен[аыуеи]|сменой$"
              "|сменил|поменял"
@@ -345,10 +346,13 @@ bool namesATerm(const QString &text, bool *placed = nullptr)
             continue;
         // A month or a year alone is placed at its end, which a day to come is read for.
         if (placed && !found.captured(1).isEmpty()) {
+            // A year in two digits past this one's may be of this century or the last.
             const int year = found.captured(3).toInt();
-            *placed = QDate(found.captured(3).size() == 2 ? 2000 + year : year,
-                            found.captured(2).toInt(), found.captured(1).toInt())
-                          .isValid();
+            const bool twoDigits = found.captured(3).size() == 2;
+            *placed = QDate(twoDigits ? 2000 + year : year, found.captured(2).toInt(),
+                            found.captured(1).toInt())
+                          .isValid()
+                && !(twoDigits && year > currentDay().year() % 100);
         }
         return true;
     }
@@ -1117,7 +1121,7 @@ QChar genderOf(const Word &word)
     return masculine.match(word.said).hasMatch() ? QLatin1Char('m') : QChar();
 }
 
-const QRegularExpression death(QStringLiteral("^(?:смерт|умер|скончал)"));
+const QRegularExpression death(QStringLiteral("^(?:смерт|умер|скончал|мертв)"));
 const QRegularExpression basisPreposition(
     QStringLiteral("^(?:на|по|согласно|соответстви\\p{L}*|основани\\p{L}*|в|из|от)$"));
 
@@ -1279,12 +1283,12 @@ void ClauseReader::readWord(int at)
         break;
     case Kind::Premises:
         // "муниципальная с 2020": a public body's since a day.
-        // "в муниципальной собственности с 2020".
-        if (m_holderApart && heldByABody(at)) {
+        // "в муниципальной собственности с 2020", beside the owner's name as well.
+        if (heldByABody(at)) {
             const int since = kindAt(at + 1, Kind::Right) ? at + 2 : at + 1;
             if ((saidAt(since, QStringLiteral("с")) && since + 1 < m_words.size()
                  && m_words.at(since + 1).said.at(0).isDigit())
-                || m_clause.text.contains(QLatin1Char('?'))) {
+                || (m_holderApart && m_clause.text.contains(QLatin1Char('?')))) {
                 m_read.someoneElse = true;
                 m_read.mayHaveEnded = true;
             }
@@ -1565,12 +1569,16 @@ void ClauseReader::readPassing(int at, bool denied)
     }
     if (matchAt(at, death) && diedAnother(at))
         return;
-    // "продает", "на продаже", "объявление о продаже": a sale offered, nothing ended yet.
-    static const QRegularExpression offered(QStringLiteral("^(?:прода[её]т|продаю)$"));
+    // "продает", "на продаже", "объявление о продаже": a sale under way when the note was
+    // written, which may have been made since.
+    static const QRegularExpression offered(QStringLiteral("^(?:прода[её]т|продаю|прода[её]тся)$"));
     if (matchAt(at, offered)
         || (word.said.startsWith(QStringLiteral("продаж"))
-            && (saidAt(at - 1, QStringLiteral("на")) || saidAt(at - 1, QStringLiteral("о")))))
+            && (saidAt(at - 1, QStringLiteral("на")) || saidAt(at - 1, QStringLiteral("о"))))) {
+        m_read.mayHaveEnded = m_read.mayHaveEnded || !denied;
+        m_read.hedged = true;
         return;
+    }
     // "старый собственник Петров продал": as "прежний".
     if (matchAt(at, oldOwner) && kindAt(at + 1, Kind::OwnerWord)) {
         readFormerOwner(at, denied);
@@ -2096,7 +2104,8 @@ bool ClauseReader::openedWithoutAnEnd()
                        "|государственн\\p{L}*\\s+)?регистраци\\p{L}*)"
                        "\\s+переход|переход\\p{L}*[^\\n]{0,80}?(?:на\\s+регистрации|приостановл|"
                        "на\\s+рассмотрени|росреестр)"
-                       "|(?:заявлени\\p{L}*|подан\\p{L}*)\\s+(?:\\p{L}+\\s+){0,2}(?:о|на)\\s+(?:"
+                       "|(?:заявлени\\p{L}*|подан\\p{L}*|документ\\p{L}*)\\s+(?:\\p{L}+\\s+){0,2}"
+                       "(?:о|на)\\s+(?:"
                        "регистрац\\p{L}*\\s+)?переход)"),
         wordOptions);
     if (passingPending.match(text).hasMatch())
@@ -2277,7 +2286,8 @@ void ClauseReader::settle()
     // it came undone or contested.
     // "в суде", "под вопросом": the right contested, whatever else is named but another matter.
     static const QRegularExpression contestPhrase(
-        QStringLiteral("(?<!\\p{L})(?:в\\s+суде|под\\s+вопросом)(?!\\p{L})"), wordOptions);
+        QStringLiteral("(?<!\\p{L})(?:в\\s+суде|под\\s+(?:вопросом|сомнением))(?!\\p{L})"),
+        wordOptions);
     m_contested = m_contested || contestPhrase.match(text).hasMatch();
     if ((m_undone && (read.right || m_acquired)) || m_contested)
         read.mayHaveEnded = read.mayHaveEnded || !read.other;
@@ -2340,7 +2350,7 @@ void ClauseReader::settle()
     // "по старым данным", "в ЕГРН другие данные": what is known may no longer hold.
     static const QRegularExpression stale(
         QStringLiteral(
-            "(?<!\\p{L})(?:(?:по\\s+)?(?:старым|прежним|устаревшим)|друг\\p{L}*|ин(?:ые|ых))"
+            "(?<!\\p{L})(?:(?:по\\s+)?(?:старым|прежним|устаревшим|разным)|друг\\p{L}*|ин(?:ые|ых))"
             "\\s+(?:данн|сведени)"),
         wordOptions);
     if (stale.match(text).hasMatch()) {

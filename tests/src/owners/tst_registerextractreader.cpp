@@ -3686,14 +3686,14 @@ private slots:
                                     "не живет, квартира закрыта",
                                     "тел. прежнего собственника",
                                     "долг бывшего собственника погашен",
-                                    "рента прекращена в связи со смертью получателя",
-                                    "продает",
-                                    "на продаже",
-                                    "объявление о продаже",
-                                    "выдана доверенность на продажу" })
+                                    "рента прекращена в связи со смертью получателя" })
             add(asides, matter, inForce);
         for (const char *own : { "Иванов И.И. (умер)", "выписан, умер", "сын продал квартиру" })
             add(asides, own, notInForce);
+        // A sale under way when the note was written may have been made since.
+        for (const char *sale : { "продает", "на продаже", "объявление о продаже",
+                                  "квартира продаётся", "выдана доверенность на продажу" })
+            add(asides, sale, doubt);
         // How the owner came by the right: a seller, an heir, a passing from another, a previous
         // owner named apart and what he did.
         for (const char *acquired :
@@ -3977,6 +3977,11 @@ private slots:
              { "рента, плательщик Иванов И.И.", "договор ренты, получатель Петров П.П.",
                "льгота, получатель Иванов И.И.", "дарственная от бабушки" })
             add(besideAndRemarks.mid(0, 5), rent, inForce);
+        for (const char *open : { "право под сомнением", "два собственника по разным данным",
+                                  "документы на регистрацию перехода права сданы 12.03.2024",
+                                  "мёртв", "мертв с 2019", "собственник до 07.10.41" })
+            add(besideAndRemarks.mid(0, 5), open, doubt);
+        add({ "Собственник (" }, "Квартира в муниципальной собственности с 12.2020", doubt);
         // A name in full is a person's: another's beside the right or as its holder is doubt,
         // the owner's own or a former surname in brackets is nothing.
         add({ ", ", "Правообладатель" }, "Петров Пётр Петрович", doubt);
