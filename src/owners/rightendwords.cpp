@@ -606,13 +606,18 @@ void addClauses(const QString &text, QVector<Clause> *clauses, bool nested)
                                   [](const Word &word) { return word.kind == Kind::OtherMatter; })
                         && (namesATermIn(words, at, to)
                             || std::any_of(words.cbegin() + at, words.cbegin() + to, isEndWord))
-                    : std::any_of(words.cbegin() + at, words.cbegin() + to, [](const Word &word) {
-                          // "(уточнить)": a question about what the brackets stand beside;
-                          // "(принадлежит Петрову П.П.)": who holds it.
-                          return isEndOrMatter(word)
-                              || word.said.startsWith(QStringLiteral("уточн"))
-                              || word.said.startsWith(QStringLiteral("принадлеж"));
-                      }));
+                    : std::any_of(words.cbegin() + at, words.cbegin() + to,
+                                  [](const Word &word) {
+                                      // "(уточнить)": a question about what the brackets stand
+                                      // beside;
+                                      // "(принадлежит Петрову П.П.)": who holds it.
+                                      return isEndOrMatter(word)
+                                          || word.said.startsWith(QStringLiteral("уточн"))
+                                          || word.said.startsWith(QStringLiteral("принадлеж"));
+                                  })
+                        // "(с 12.03.2020 - Петров П.П.)": who holds it since a day.
+                        || (words.at(at).said == QStringLiteral("с") && at + 1 < to
+                            && words.at(at + 1).said.at(0).isDigit()));
         if (ownClause) {
             std::fill(main.begin() + at, main.begin() + to, false);
             endToldApart = endToldApart || words.at(at).afterEnd;
@@ -2323,7 +2328,13 @@ void ClauseReader::settle()
         && !(m_rightsOwn && m_clause.from == 0))
         read.mayHaveEnded = true;
     // Another person or a body named as the holder; a new owner who has not come.
-    if ((m_personApart && !m_introduced && !m_acquired) || actsAsTheOwner()) {
+    // "с 12.03.2020 - Петров П.П.": another since a day, beside the owner's name as well.
+    int afterDay = 1;
+    while (afterDay < m_words.size() && m_words.at(afterDay).said.at(0).isDigit())
+        ++afterDay;
+    const bool anotherSince
+        = saidAt(0, QStringLiteral("с")) && afterDay > 1 && namesSomeoneElse(afterDay);
+    if ((m_personApart && !m_introduced && !m_acquired) || actsAsTheOwner() || anotherSince) {
         read.someoneElse = true;
         read.mayHaveEnded = true;
     }

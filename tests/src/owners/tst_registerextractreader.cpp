@@ -3982,6 +3982,10 @@ private slots:
                                   "мёртв", "мертв с 2019", "собственник до 07.10.41" })
             add(besideAndRemarks.mid(0, 5), open, doubt);
         add({ "Собственник (" }, "Квартира в муниципальной собственности с 12.2020", doubt);
+        // Another named since a day has taken the owner's place; the owner's own surname since a
+        // day is a name changed.
+        add(besideAndRemarks, "с 12.03.2020 - Петров П.П.", doubt);
+        add(besideAndRemarks, "с 2015 - Иванова", inForce);
         // A name in full is a person's: another's beside the right or as its holder is doubt,
         // the owner's own or a former surname in brackets is nothing.
         add({ ", ", "Правообладатель" }, "Петров Пётр Петрович", doubt);
