@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -332,7 +331,7 @@ bool namesATerm(const QString &text, bool *placed = nullptr)
     static const QRegularExpression term(
         QStringLiteral("(?<!\\p{L})(?:до|по)\\s*:?\\s*(?:(\\d{1,2})[./](\\d{1,2})[./](\\d{2,4})"
                        "|(?:\\d{1,2}[./])?\\d{4}(?!\\d)|\\d{4}-\\d{2}-\\d{2}"
-                       "|(?:\\d{1,2}\\s+)?%1\\s+\\d{4})")
+                       "|(?:«?\\d{1,2}»?\\s+)?%1\\s+\\d{4})")
             .arg(monthWords),
         wordOptions);
     // A year a word follows is of something else ("до 1917 г. постройки").
@@ -445,8 +444,11 @@ QVector<Word> wordsOf(const QString &text)
         // (Иванов)") or after the one who took it ("покупатель - Сидоров"): a word of no other
         // kind.
         const bool cutShort = text.midRef(one.capturedEnd(), 1) == QLatin1String(".");
-        // "не акт.": the record's currency cut short, not a document.
-        const Kind kind = said == QStringLiteral("акт") && cutShort ? Kind::Status : kindOf(said);
+        // "не акт.": the record's currency cut short, not a document; "Л.", "К.": initials, not
+        // an account or a preposition.
+        const Kind kind = said == QStringLiteral("акт") && cutShort ? Kind::Status
+            : initial && cutShort                                   ? Kind::Little
+                                                                    : kindOf(said);
         // "собственник с 2021 года Сидоров", "купил Сидоров", "теперь Петрова": a name after
         // the owner, the taker or the heir, a few words of days between.
         static const QRegularExpression taker(
@@ -1597,11 +1599,29 @@ void ClauseReader::readPassing(int at, bool denied)
         return;
     }
     // "снята с продажи": no sale; "вступил в наследство", "в наследство вступила": the owner's
-    // coming.
-    if (at == m_offSale
-        || (saidAt(at - 1, QStringLiteral("в"))
-            && (matchAt(at - 2, entered) || matchAt(at + 1, entered)))) {
+    // coming, but where a relative or another is who entered ("в наследство вступила дочь").
+    if (at == m_offSale) {
         m_acquired = true;
+        return;
+    }
+    if (saidAt(at - 1, QStringLiteral("в"))
+        && (matchAt(at - 2, entered) || matchAt(at + 1, entered))) {
+        // Who entered stands next to the words: "дочь вступила в наследство", "в наследство
+        // вступила дочь", "вступил в наследство сын"; "после смерти матери" is whom from.
+        const int verb = matchAt(at + 1, entered) ? at + 1 : at - 2;
+        const auto enteredBy = [this](int at) {
+            return (matchAt(at, relative())
+                    || (at >= 0 && at < m_words.size() && m_words.at(at).said.size() > 1
+                        && namesSomeoneElse(at)))
+                && !saidAt(at - 1, QStringLiteral("после"))
+                && !saidAt(at - 1, QStringLiteral("смерти"))
+                && !saidAt(at - 1, QStringLiteral("от"));
+        };
+        const bool another = enteredBy(verb - 1) || enteredBy(verb + 1) || enteredBy(at + 1);
+        if (another)
+            m_read.mayHaveEnded = m_read.mayHaveEnded || !denied;
+        else
+            m_acquired = true;
         return;
     }
     if (formerMatter(at))
@@ -2334,7 +2354,18 @@ void ClauseReader::settle()
         ++afterDay;
     const bool anotherSince
         = saidAt(0, QStringLiteral("с")) && afterDay > 1 && namesSomeoneElse(afterDay);
-    if ((m_personApart && !m_introduced && !m_acquired) || actsAsTheOwner() || anotherSince) {
+    // "в выписке — Кузнецова Л.П.": the register names another.
+    static const QRegularExpression extract(QStringLiteral("^(?:выписк|егрн)"));
+    bool registerNamesAnother = false;
+    for (int at = 0; at < m_words.size() && !read.other; ++at) {
+        if (matchAt(at, extract)) {
+            for (int after = at + 1; after < qMin(m_words.size(), at + 4); ++after)
+                registerNamesAnother = registerNamesAnother
+                    || (m_words.at(after).said.size() > 1 && namesSomeoneElse(after));
+        }
+    }
+    if ((m_personApart && !m_introduced && !m_acquired) || actsAsTheOwner() || anotherSince
+        || registerNamesAnother) {
         read.someoneElse = true;
         read.mayHaveEnded = true;
     }
@@ -2345,12 +2376,13 @@ void ClauseReader::settle()
     // "собственник не тот — проверить выписку", "не ясно, кто собственник"; a contradiction or a
     // doubt said in words doubts whatever it is said beside ("сведения противоречивы").
     static const QRegularExpression toCheck(
-        QStringLiteral("^(?:уточн|провер|выясн|неясн|непонятн|неизвест|сомнит|противореч|ошибк)"));
+        QStringLiteral("^(?:уточн|провер|выясн|неясн|непонятн|неизвест|сомнит|противореч|ошибк"
+                       "|неверн)"));
     static const QRegularExpression notKnown(
         QStringLiteral("^(?:ясно|понятно|известно|знаем|знаю|подтвержд\\p{L}*|установлен\\p{L}*"
                        "|провер\\p{L}*|совпада\\p{L}*|значится|значатся)$"));
     static const QRegularExpression doubted(
-        QStringLiteral("^(?:неясн|непонятн|неизвест|сомнит|противореч)"));
+        QStringLiteral("^(?:неясн|непонятн|неизвест|сомнит|противореч|неверн)"));
     bool asked = text.contains(QLatin1Char('?'));
     bool doubtSaid = false;
     for (int at = 0; at < m_words.size(); ++at) {

@@ -3986,6 +3986,17 @@ private slots:
         // day is a name changed.
         add(besideAndRemarks, "с 12.03.2020 - Петров П.П.", doubt);
         add(besideAndRemarks, "с 2015 - Иванова", inForce);
+        // Whom the register names, whom an heir is, and a doubt of the owner in words; an initial
+        // is no account ("Л." is no "л/с").
+        for (const char *open : { "в наследство вступила дочь Петрова О.И. 12.03.2020",
+                                  "собственник указан неверно, правильно: Сидорова А.В.",
+                                  "собственник — Иванов И.И., но в выписке — Кузнецова Л.П.",
+                                  "продал квартиру Кузнецовой Л.П." })
+            add(besideAndRemarks.mid(0, 5), open, QStringLiteral("not in force"));
+        for (const char *plain : { "в наследство вступил 12.03.2020",
+                                   "в выписке ЕГРН — Иванов И.И.", "телефон указан неверно" })
+            add(besideAndRemarks.mid(0, 5), plain, inForce);
+        add({ "Примечание" }, "собственник до «7» апреля 2023г.", QStringLiteral("not in force"));
         // A name in full is a person's: another's beside the right or as its holder is doubt,
         // the owner's own or a former surname in brackets is nothing.
         add({ ", ", "Правообладатель" }, "Петров Пётр Петрович", doubt);
