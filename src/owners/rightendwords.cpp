@@ -2348,6 +2348,13 @@ void ClauseReader::settle()
         && !(m_rightsOwn && m_clause.from == 0))
         read.mayHaveEnded = true;
     // Another person or a body named as the holder; a new owner who has not come.
+    // "наниматель Иванов": the owner named as a tenant, who holds the premises by a tenancy.
+    static const QRegularExpression tenant(QStringLiteral("^(?:наниматель|нанимателем)$"));
+    for (int at = 0; at + 1 < m_words.size(); ++at) {
+        if (matchAt(at, tenant) && m_words.at(at + 1).name && m_words.at(at + 1).said.size() > 1
+            && !namesSomeoneElse(at + 1))
+            read.mayHaveEnded = true;
+    }
     // "с 12.03.2020 - Петров П.П.": another since a day, beside the owner's name as well.
     int afterDay = 1;
     while (afterDay < m_words.size() && m_words.at(afterDay).said.at(0).isDigit())

@@ -3997,6 +3997,10 @@ private slots:
                                    "в выписке ЕГРН — Иванов И.И.", "телефон указан неверно" })
             add(besideAndRemarks.mid(0, 5), plain, inForce);
         add({ "Примечание" }, "собственник до «7» апреля 2023г.", QStringLiteral("not in force"));
+        // The owner named as a tenant holds the premises by a tenancy; another tenant is a
+        // lodger.
+        add(besideAndRemarks.mid(0, 5), "квартира муниципальная, наниматель Иванов", doubt);
+        add(besideAndRemarks.mid(0, 5), "сдаёт квартиру, наниматель Петров", inForce);
         // A name in full is a person's: another's beside the right or as its holder is doubt,
         // the owner's own or a former surname in brackets is nothing.
         add({ ", ", "Правообладатель" }, "Петров Пётр Петрович", doubt);
