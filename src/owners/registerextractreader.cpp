@@ -872,7 +872,11 @@ EndSaid labelledEnd(const QString &entry, QString *doubt, QString *rest)
     while (labels.hasNext()) {
         const QRegularExpressionMatch found = labels.next();
         const QString label = found.captured(1);
-        if (basis.match(label).hasMatch() && !namesTheEnd(label))
+        // A record's number with colons ("Собственность, № 35:24:0264518:235-35/053/2019-3") is
+        // no label.
+        static const QRegularExpression word(QStringLiteral("\\p{L}{2,}"));
+        if ((basis.match(label).hasMatch() && !namesTheEnd(label))
+            || !word.match(label.section(QLatin1Char(','), -1)).hasMatch())
             continue;
         // A label of another matter is a clause of it ("Газ: прекращено"), read with the others;
         // the words after the label's last comma are what its value is about.

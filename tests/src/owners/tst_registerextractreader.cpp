@@ -3997,6 +3997,17 @@ private slots:
                                    "в выписке ЕГРН — Иванов И.И.", "телефон указан неверно" })
             add(besideAndRemarks.mid(0, 5), plain, inForce);
         add({ "Примечание" }, "собственник до «7» апреля 2023г.", QStringLiteral("not in force"));
+        // A record numbered as the state register numbers it, colons and all, is no label: what
+        // stands after it is read as after any number.
+        const QString registered
+            = QStringLiteral("Собственность, № 35:24:0264518:235-35/053/2019-3 от 12.03.2019 (%1)");
+        for (const char *aside : { "прежний собственник Петров П.П., продал 12.03.2019",
+                                   "прежний правообладатель: Петров П.П., право прекращено",
+                                   "долг погашен", "ипотека, запись погашена 23.07.2015" })
+            add({ "=" }, registered.arg(QString::fromUtf8(aside)).toUtf8().constData(), inForce);
+        for (const char *end : { "прекращено 15.05.2021", "запись погашена 15.05.2021",
+                                 "бывший собственник", "Дата прекращения: 15.05.2021" })
+            add({ "=" }, registered.arg(QString::fromUtf8(end)).toUtf8().constData(), ended);
         // The owner named as a tenant holds the premises by a tenancy; another tenant is a
         // lodger.
         add(besideAndRemarks.mid(0, 5), "квартира муниципальная, наниматель Иванов", doubt);
