@@ -1095,6 +1095,18 @@ const QRegularExpression &body()
     return bodies;
 }
 
+// A claim on the right or an objection to it, as the register names them: "правопритязания",
+// "заявленные в судебном порядке права требования", "возражение".
+const QRegularExpression &claimed()
+{
+    static const QRegularExpression claim(
+        QStringLiteral(
+            "(?<!\\p{L})(?:правопритязани|притязани|(?<!уступки\\s)(?<!уступке\\s)прав\\p{L}*\\s+"
+            "требовани|возражени)"),
+        wordOptions);
+    return claim;
+}
+
 // The form of an organisation before its name: "ООО", "ПАО".
 const QRegularExpression &companyForm()
 {
@@ -2344,8 +2356,9 @@ void ClauseReader::settle()
     read.changedOwner = m_changed && m_owner;
     // "права нет", "запись отсутствует": the right itself said not to be, no end named; a
     // right's cell that opens so names no ownership ("Собственности нет").
+    // "права требования отсутствуют": no claim, not no right.
     if (m_absent && m_noneKnownOf < 0 && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
-        && !(m_rightsOwn && m_clause.from == 0))
+        && !(m_rightsOwn && m_clause.from == 0) && !claimed().match(text).hasMatch())
         read.mayHaveEnded = true;
     // Another person or a body named as the holder; a new owner who has not come.
     // "наниматель Иванов": the owner named as a tenant, who holds the premises by a tenancy.
@@ -2422,6 +2435,11 @@ void ClauseReader::settle()
     // not in force. A decision on an end is a title ("Решение суда о прекращении права общей
     // долевой собственности и выделе доли"), which ends nothing of the right it made.
     read.mayHaveEnded = read.mayHaveEnded || openedWithoutAnEnd() || takenOrShared();
+    // A claim on the right or an objection to it, as the register writes them ("заявлено право
+    // требования Петрова П.П.", "Правопритязания: Петров П.П., договор купли-продажи"), but none
+    // ("права требования: данные отсутствуют").
+    if (!m_denied && !m_notSaid && !read.other && claimed().match(text).hasMatch())
+        read.mayHaveEnded = true;
     read.dealAlone = m_deal && !read.mayHaveEnded;
     read.inheritanceAlone = m_inheritance && !m_deal && !read.mayHaveEnded;
     read.mayHaveEnded = read.mayHaveEnded || m_deal || m_inheritance;

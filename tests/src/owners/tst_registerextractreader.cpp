@@ -4008,6 +4008,17 @@ private slots:
         for (const char *end : { "прекращено 15.05.2021", "запись погашена 15.05.2021",
                                  "бывший собственник", "Дата прекращения: 15.05.2021" })
             add({ "=" }, registered.arg(QString::fromUtf8(end)).toUtf8().constData(), ended);
+        // A claim on the right or an objection to it, written in the cell or a note, but none.
+        for (const char *claim :
+             { "заявлено право требования Петрова П.П., № 35:24:0264518:235-35/053/2021-7",
+               "Правопритязания: Петров П.П., договор купли-продажи от 01.02.2021",
+               "возражение в отношении зарегистрированного права" })
+            add({ "; ", "Примечание" }, claim, doubt);
+        for (const char *none :
+             { "заявленные в судебном порядке права требования: данные отсутствуют",
+               "правопритязания отсутствуют", "права требования по долгу уступлены коллекторам",
+               "Договор уступки права требования от 02.02.2017" })
+            add({ "; ", "Примечание" }, none, inForce);
         // The owner named as a tenant holds the premises by a tenancy; another tenant is a
         // lodger.
         add(besideAndRemarks.mid(0, 5), "квартира муниципальная, наниматель Иванов", doubt);
