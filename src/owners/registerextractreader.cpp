@@ -954,10 +954,6 @@ std::optional<RightEndWords::Says> leftOrDiedSays(const QString &labelSaid, cons
     // A death, or an heir, who comes after one.
     static const QRegularExpression died(
         QStringLiteral("(?<!\\p{L})(?:смерт|умер|скончал|мертв|мёртв|наследник)"), wordOptions);
-    // The register's claims on the right and objections to it.
-    static const QRegularExpression claimed(
-        QStringLiteral("(?<!\\p{L})(?:правопритязани|притязани|права\\s+требовани|возражени)"),
-        wordOptions);
     static const QRegularExpression yes(QStringLiteral("^(?:да|\\+|1|есть|имеется)$"), wordOptions);
     static const QRegularExpression none(
         QStringLiteral(
@@ -969,7 +965,7 @@ std::optional<RightEndWords::Says> leftOrDiedSays(const QString &labelSaid, cons
     const QString said = value.simplified();
     if (none.match(said).hasMatch())
         return std::nullopt;
-    if (died.match(labelSaid).hasMatch() || claimed.match(labelSaid).hasMatch())
+    if (died.match(labelSaid).hasMatch() || RightEndWords::namesAClaim(labelSaid))
         return RightEndWords::Says::Unsettled;
     if (!left.match(labelSaid).hasMatch())
         return std::nullopt;

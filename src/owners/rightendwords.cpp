@@ -610,9 +610,9 @@ void addClauses(const QString &text, QVector<Clause> *clauses, bool nested)
                             || std::any_of(words.cbegin() + at, words.cbegin() + to, isEndWord))
                     : std::any_of(words.cbegin() + at, words.cbegin() + to,
                                   [](const Word &word) {
-                                      // "(уточнить)": a question about what the brackets stand
-                                      // beside;
-                                      // "(принадлежит Петрову П.П.)": who holds it.
+                                      // "(уточнить)": a question of what they
+                                      // stand beside; "(принадлежит Петрову П.П.)":
+                                      // who holds it.
                                       return isEndOrMatter(word)
                                           || word.said.startsWith(QStringLiteral("уточн"))
                                           || word.said.startsWith(QStringLiteral("принадлеж"));
@@ -1093,18 +1093,6 @@ const QRegularExpression &body()
         QStringLiteral("^(?:банк|сбербанк|втб$|муниципалитет|администрац|город(?:а|у|ом|е)?$"
                        "|мэри|казн[аыеу]$|государств[оау]$)"));
     return bodies;
-}
-
-// A claim on the right or an objection to it, as the register names them: "правопритязания",
-// "заявленные в судебном порядке права требования", "возражение".
-const QRegularExpression &claimed()
-{
-    static const QRegularExpression claim(
-        QStringLiteral(
-            "(?<!\\p{L})(?:правопритязани|притязани|(?<!уступки\\s)(?<!уступке\\s)прав\\p{L}*\\s+"
-            "требовани|возражени)"),
-        wordOptions);
-    return claim;
 }
 
 // The form of an organisation before its name: "ООО", "ПАО".
@@ -2358,9 +2346,8 @@ void ClauseReader::settle()
     // right's cell that opens so names no ownership ("Собственности нет").
     // "права требования отсутствуют": no claim, not no right.
     if (m_absent && m_noneKnownOf < 0 && read.right && !m_nounEnd && !m_statusAsked && !m_endDenied
-        && !(m_rightsOwn && m_clause.from == 0) && !claimed().match(text).hasMatch())
+        && !(m_rightsOwn && m_clause.from == 0) && !RightEndWords::namesAClaim(text))
         read.mayHaveEnded = true;
-    // Another person or a body named as the holder; a new owner who has not come.
     // "наниматель Иванов": the owner named as a tenant, who holds the premises by a tenancy.
     static const QRegularExpression tenant(QStringLiteral("^(?:наниматель|нанимателем)$"));
     for (int at = 0; at + 1 < m_words.size(); ++at) {
@@ -2384,6 +2371,7 @@ void ClauseReader::settle()
                     || (m_words.at(after).said.size() > 1 && namesSomeoneElse(after));
         }
     }
+    // Another person or a body named as the holder; a new owner who has not come.
     if ((m_personApart && !m_introduced && !m_acquired) || actsAsTheOwner() || anotherSince
         || registerNamesAnother) {
         read.someoneElse = true;
@@ -2438,7 +2426,7 @@ void ClauseReader::settle()
     // A claim on the right or an objection to it, as the register writes them ("заявлено право
     // требования Петрова П.П.", "Правопритязания: Петров П.П., договор купли-продажи"), but none
     // ("права требования: данные отсутствуют").
-    if (!m_denied && !m_notSaid && !read.other && claimed().match(text).hasMatch())
+    if (!m_denied && !m_notSaid && !read.other && RightEndWords::namesAClaim(text))
         read.mayHaveEnded = true;
     read.dealAlone = m_deal && !read.mayHaveEnded;
     read.inheritanceAlone = m_inheritance && !m_deal && !read.mayHaveEnded;
@@ -2902,6 +2890,17 @@ RightEndWords::Place RightEndWords::placeOfColumn(const QString &header)
                 || remark.match(word.said).hasMatch());
     }
     return known ? Place::Remark : Place::UnknownHeader;
+}
+
+bool RightEndWords::namesAClaim(const QString &text)
+{
+    // "Договор уступки права требования" is a basis, not a claim.
+    static const QRegularExpression claim(
+        QStringLiteral(
+            "(?<!\\p{L})(?:правопритязани|притязани|(?<!уступки\\s)(?<!уступке\\s)прав\\p{L}*\\s+"
+            "требовани|возражени)"),
+        wordOptions);
+    return claim.match(text).hasMatch();
 }
 
 QString RightEndWords::withoutOtherMatters(const QString &text)

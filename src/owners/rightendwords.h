@@ -56,6 +56,9 @@ public:
     // its record, its owner or the premises, or nothing ("Дата выбытия"); "Дата прекращения
     // регистрации" does not.
     static bool namesWhoseEnd(const QString &header);
+    // Whether the text names a claim on the right or an objection to it, as the register does:
+    // "Правопритязания", "Заявленные в судебном порядке права требования", "возражение".
+    static bool namesAClaim(const QString &text);
     // Whether the words name only how a right passed, and perhaps to whom or on what basis:
     // "дарение", "ДКП от 15.05.2021", "купля-продажа".
     static bool tellsHowItPassed(const QString &text);
